@@ -1,0 +1,278 @@
+#include "app/TForm1.h"
+
+#include "app/KeyboardActions.h"
+#include "app/PopupMenuPanel.h"
+#include "app/SidePanel.h"
+#include "app/StatusLine.h"
+#include "documents/DocumentCommands.h"
+#include "documents/DocumentTabBar.h"
+#include "documents/Documents.h"
+#include "documents/MemoEditor.h"
+#include "editing/EditorKeys.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolTip>
+
+namespace {
+
+void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    if (!widget)
+        return;
+    QPalette p = widget->palette();
+    p.setColor(role, colour);
+    widget->setPalette(p);
+}
+
+} // namespace
+
+TForm1::TForm1(const QStringList& arguments, QWidget* parent)
+    : QWidget(parent)
+{
+    setWindowTitle(kAppTitle);
+    resize(1288, 950);
+    setMinimumSize(560, 500);
+    t = BuildWindowTree(this);
+
+    DocumentWidgets dw;
+    dw.window = this;
+    dw.TC = t.TC;
+    dw.memoArea = t.memoArea;
+    dw.memoStatus = t.memoStatus;
+    dw.BtnSave = t.BtnSave;
+    dw.btnMenuEncoding = t.btnMenuEncoding;
+    dw.BtnURL = t.BtnURL;
+    dw.BtnWordWrap = t.BtnWordWrap;
+    m_docs = std::make_unique<Documents>(dw);
+    m_keys = std::make_unique<EditorKeys>(*m_docs);
+    m_docs->SetEditorEvents(m_keys.get());
+    m_commands = std::make_unique<DocumentCommands>(*m_docs, this);
+
+    FormCreate(arguments);
+}
+
+TForm1::~TForm1()
+{
+    qApp->removeEventFilter(this);
+}
+
+// Start-up, in order. Steps of subsystems that are not part of the window
+// yet are marked where they belong.
+void TForm1::FormCreate(const QStringList& arguments)
+{
+    // 1. Application-wide handlers: the key watch and activation.
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            AppActivate();
+        else
+            AppDeactivate();
+    });
+    // 2. Hints on a white background.
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, Qt::white);
+    QToolTip::setPalette(tips);
+    // 3. Files dropped on the window.
+    setAcceptDrops(true);
+    // 4. Keyboard actions.
+    CreateActions();
+    BindCommandStrip();
+    // 5. The tag names that never get a closing tag.
+    NoEndTagList = {QStringLiteral("img"), QStringLiteral("input"), QStringLiteral("p"),
+        QStringLiteral("br"), QStringLiteral("hr"), QStringLiteral("option")};
+    // 6. The first, untitled document.
+    m_docs->AddTab(kUntitledCaption);
+    m_docs->MemoCreate(0);
+    // 7. Settings file. 8-9. Options panel lists, rename box colour.
+    // 10. Word wrap after its button (on by default).
+    t.BtnWordWrap->setChecked(true);
+    m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isChecked());
+    // 11. Colouring. 12. Auto-completion.
+    // 13. The file named on the command line.
+    Q_UNUSED(arguments);
+    // 14. Layout colours, 16. applied.
+    m_colours = LayoutColours::FromButtonFace(palette().color(QPalette::Button));
+    UpdateLabelColors();
+    // 15. Browser panel height. 17. The editor panel fills the client panel.
+    // 18. PHP colouring.
+}
+
+void TForm1::CreateActions()
+{
+    const QHash<QString, std::function<void()>> handlers = {
+        {QStringLiteral("ActTab"), [this] { m_docs->TabNext(); }},
+        {QStringLiteral("ActMenu"), [this] { ActMenuExecute(); }},
+        {QStringLiteral("ActNew"), [this] { m_commands->MNewClick(); }},
+        {QStringLiteral("ActClose"), [this] { m_commands->MCloseClick(); }},
+        {QStringLiteral("ActCloseAll"), [this] { m_commands->MCloseAllClick(); }},
+        {QStringLiteral("ActWordWrap"), [this] { BtnWordWrapClick(); }},
+        {QStringLiteral("ActToolbar"), [this] { MToolBarClick(); }},
+        {QStringLiteral("ActOp"), [] {}},
+        {QStringLiteral("ActExit"), [] {}},
+    };
+    for (const KeyboardAction& spec : KeyboardActions()) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(spec.name));
+        action->setShortcut(spec.shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (const auto handler = handlers.value(action->objectName()))
+            connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+        m_actions.insert(action->objectName(), action);
+    }
+}
+
+void TForm1::BindCommandStrip()
+{
+    connect(t.BtnNew, &QAbstractButton::clicked, this, [this] { m_commands->MNewClick(); });
+    connect(t.BtnWordWrap, &QAbstractButton::clicked, this, [this] { BtnWordWrapClick(); });
+    t.PnlMenuClose->SetAction(t.BtnClose, [this] { m_commands->MCloseClick(); });
+    t.PnlMenuClose->SetAction(t.BtnCloseAll, [this] { m_commands->MCloseAllClick(); });
+    t.pnlMenuEncoding->SetAction(t.BtnSJIS, [this] { m_docs->BtnSJISClick(); });
+    t.pnlMenuEncoding->SetAction(t.BtnJIS, [this] { m_docs->BtnJISClick(); });
+    t.pnlMenuEncoding->SetAction(t.BtnEUC, [this] { m_docs->BtnEUCClick(); });
+    t.pnlMenuEncoding->SetAction(t.BtnUTF8, [this] { m_docs->BtnUTF8Click(); });
+    for (PopupMenuPanel* popup : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding}) {
+        connect(popup, &PopupMenuPanel::entryChosen, this, [this] {
+            for (PopupMenuPanel* p : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding})
+                p->Close();
+        });
+        connect(popup, &PopupMenuPanel::hintChanged, this, [this](const QString& hint) { SayStatus(this, hint); });
+    }
+}
+
+void TForm1::UpdateLabelColors()
+{
+    Paint(t.pnlView, QPalette::Window, m_colours.FrameColor);
+    Paint(t.lblView, QPalette::Window, m_colours.StripColor);
+    Paint(t.lbl4, QPalette::Window, m_colours.StripColor);
+    Paint(t.memoStatus, QPalette::Window, m_colours.StripColor);
+    Paint(t.pnlEditorSub, QPalette::Window, m_colours.FrameColor);
+    Paint(t.PnlMemo, QPalette::Window, Qt::white);
+    Paint(t.pnlEditor->Caption(), QPalette::Window, m_colours.FrameColor);
+    Paint(t.pnlEditor->Caption(), QPalette::WindowText, m_colours.CaptionTextColor);
+}
+
+// ---------------------------------------------------------------- life
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow()
+{
+    m_docs->MemoSayStatus();
+    if (MemoEditor* first = m_docs->Editor(0))
+        first->show();
+    SayStatus(this, QStringLiteral("Welcome To KivoEdit"));
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TForm1::FormClose()
+{
+    if (isMaximized() || isMinimized())
+        showNormal();
+    for (PopupMenuPanel* p : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding})
+        p->Close();
+    for (int i = 0; i < m_docs->Count(); ++i) {
+        if (!m_docs->IsModified(i))
+            continue;
+        const auto answer = m_commands->prompts.Confirm(
+            QStringLiteral("Save changes to ") + m_docs->DocumentFiles.at(i) + QStringLiteral(" ?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes) {
+            m_docs->TabChange(i);
+            m_commands->MSaveClick();
+            // A save that failed or was abandoned keeps the window open:
+            // changes are only dropped when the user says No.
+            if (m_docs->IsModified(i))
+                return false;
+        } else if (answer != QMessageBox::No) {
+            return false;
+        }
+    }
+    hide();
+    return true;
+}
+
+void TForm1::AppActivate()
+{
+    m_docs->FMouseFocus = true;
+    CtrlHeld = false;
+    ShiftHeld = false;
+}
+
+void TForm1::AppDeactivate()
+{
+    // An inactive program never takes the focus when the pointer passes.
+    m_docs->FMouseFocus = false;
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TForm1::FormResize()
+{
+    // The Search/Replace halves and the Files list's columns follow the
+    // window's size once those panels exist.
+}
+
+// ---------------------------------------------------------------- commands
+
+void TForm1::BtnWordWrapClick()
+{
+    setUpdatesEnabled(false);
+    m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isChecked());
+    setUpdatesEnabled(true);
+}
+
+void TForm1::MToolBarClick()
+{
+    setUpdatesEnabled(false);
+    setUpdatesEnabled(true);
+}
+
+void TForm1::ActMenuExecute() { }
+
+// The Alt key pressed and released with nothing in between runs ActMenu.
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        QWidget* target = qobject_cast<QWidget*>(watched);
+        const bool mine = target && target->window() == this;
+        if (mine && !ke->isAutoRepeat()) {
+            if (event->type() == QEvent::KeyPress)
+                m_altAlone = ke->key() == Qt::Key_Alt && ke->modifiers() == Qt::AltModifier;
+            else if (ke->key() == Qt::Key_Alt && m_altAlone) {
+                m_altAlone = false;
+                if (QAction* menu = Action(QStringLiteral("ActMenu")))
+                    menu->trigger();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        m_altAlone = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/LayoutColours.h"
+#include "app/WindowTree.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class DocumentCommands;
+class Documents;
+class EditorKeys;
+class QAction;
+
+// The main window. It assembles the panels and owns the state they share;
+// each subsystem's handlers live with that subsystem.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(const QStringList& arguments = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    const WindowTree& ui() const { return t; }
+    Documents& docs() const { return *m_docs; }
+    DocumentCommands& commands() const { return *m_commands; }
+    QAction* Action(const QString& name) const { return m_actions.value(name); }
+    const LayoutColours& Colours() const { return m_colours; }
+
+    QStringList NoEndTagList;
+    bool CtrlHeld = false;
+    bool ShiftHeld = false;
+
+    void FormShow();
+    bool FormClose(); // true when the window may close
+    void AppActivate();
+    void AppDeactivate();
+    void FormResize();
+
+    void BtnWordWrapClick();
+    void MToolBarClick();
+    void ActMenuExecute();
+    void UpdateLabelColors();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate(const QStringList& arguments);
+    void CreateActions();
+    void BindCommandStrip();
+
+    WindowTree t;
+    std::unique_ptr<Documents> m_docs;
+    std::unique_ptr<DocumentCommands> m_commands;
+    std::unique_ptr<EditorKeys> m_keys;
+    QHash<QString, QAction*> m_actions;
+    LayoutColours m_colours;
+    bool m_shown = false;
+    bool m_altAlone = false;
+};

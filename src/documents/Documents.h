@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QStringList>
+#include <functional>
+
+class DocumentTabBar;
+class EditorEvents;
+class MemoEditor;
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+// The file entry of a document never read from or saved to a file.
+inline const QString kUntitledFile = QStringLiteral("new and untitled file");
+// The tab caption of an untitled document, and the modified mark.
+inline const QString kUntitledCaption = QStringLiteral(" ");
+inline const QString kModifiedMark = QStringLiteral("! ");
+
+// The controls of the main window that the document tabs work with.
+struct DocumentWidgets {
+    QWidget* window = nullptr;          // status line and drawing freeze
+    DocumentTabBar* TC = nullptr;       // one tab per document
+    QWidget* memoArea = nullptr;        // the editors' parent inside PnlMemo
+    QLabel* memoStatus = nullptr;       // status text under the editor
+    QAbstractButton* BtnSave = nullptr; // enabled while the current document is modified
+    QAbstractButton* btnMenuEncoding = nullptr;
+    QAbstractButton* BtnURL = nullptr;      // link colouring toggle
+    QAbstractButton* BtnWordWrap = nullptr; // word-wrap toggle
+};
+
+// The open documents: one tab of TC each, with its editor as the tab's
+// object and its entries at the same index in DocumentFiles and
+// DocumentEncodings. There is always at least one document.
+class Documents : public QObject {
+    Q_OBJECT
+public:
+    explicit Documents(const DocumentWidgets& widgets, QObject* parent = nullptr);
+
+    // Who handles the editors' key and mouse events (set before MemoCreate).
+    void SetEditorEvents(EditorEvents* events) { m_events = events; }
+
+    QStringList DocumentFiles;
+    QStringList DocumentEncodings;
+
+    int Count() const;
+    int CurrentIndex() const;
+    MemoEditor* Editor(int index) const;
+    MemoEditor* CurrentEditor() const;
+    QString Caption(int index) const;
+    void SetCaption(int index, const QString& caption);
+    bool IsModified(int index) const; // caption begins with "!"
+
+    QString curFile() const;
+    QString curEncoding() const;
+
+    void MemoCreate(int index);
+    int AddTab(const QString& caption); // appends a tab without changing the current one
+    void TabChange(int index);
+    void TabNext();
+    void TCChanging();
+    void TCChange();
+    void TabDelete(int index);
+    void TCMouseDown(Qt::MouseButton button, QPoint pos);
+    void TCMouseUp(Qt::MouseButton button, QPoint pos);
+
+    void MemoSayStatus();
+    void MemoModified();
+    void MemoSetModified();
+    void UpdateBtnCharset();
+    void BtnSJISClick();
+    void BtnJISClick();
+    void BtnEUCClick();
+    void BtnUTF8Click();
+
+    // Right-button drag scrolling and focus-follows-mouse over the editor.
+    void MemoMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void MemoScroll();
+    void MemoMoveCurToScrollPos();
+
+    bool FMouseFocus = true;
+    bool DragScrollActive() const { return m_dragScrollActive; }
+
+    // Closing a tab with the right button runs this (the close command with
+    // its save question); it is set by whoever owns that command.
+    std::function<void()> CloseCurrent;
+    // Called with the current file whenever the current document changes, so
+    // that the preview can follow.
+    std::function<void(const QString&)> CurrentFileChanged;
+
+signals:
+    void currentChanged(int index);
+
+private:
+    void SayStatus(const QString& message) const;
+    void SetEncoding(const QString& name);
+    void FreezeWindow(bool frozen);
+
+    DocumentWidgets w;
+    EditorEvents* m_events = nullptr;
+    int TabBeforeRightClick = 0;
+
+    bool m_dragScrollActive = false;
+    int ThumbHalfHeight = 0;
+    QPoint m_lastMouse;
+    int m_scrollOffset = 0;
+};

@@ -1,0 +1,375 @@
+#include "documents/MemoEditor.h"
+
+#include "documents/LineBreaks.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+MemoEditor::MemoEditor(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(false); // Tab is typed into the text
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setBackgroundVisible(false);
+    setCenterOnScroll(false);
+    // Keep the selection painted in the active colours without the focus.
+    QPalette p = palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+        p.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(p);
+    SetWordWrap(false);
+    // Mouse moves without a button pressed drive focus-follows-mouse.
+    viewport()->setMouseTracking(true);
+    // The window shows its own context menu; the control shows none.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (modified && !m_loading)
+            emit modifiedSet();
+    });
+}
+
+// ---------------------------------------------------------------- text
+
+QString MemoEditor::Text() const
+{
+    // toPlainText() would turn non-breaking spaces into spaces; the raw text
+    // keeps every character and only marks block ends with U+2029.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void MemoEditor::ReplaceAll(const QString& text)
+{
+    m_loading = true;
+    setPlainText(text);
+    document()->setModified(false);
+    m_loading = false;
+}
+
+void MemoEditor::SetText(const QString& text)
+{
+    ReplaceAll(NormalizeLineBreaks(text));
+}
+
+int MemoEditor::LineCount() const
+{
+    return document()->blockCount();
+}
+
+QString MemoEditor::Line(int index) const
+{
+    const QTextBlock block = document()->findBlockByNumber(index);
+    return block.isValid() ? block.text() : QString();
+}
+
+void MemoEditor::BeginUpdate()
+{
+    if (m_updateDepth++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void MemoEditor::EndUpdate()
+{
+    if (m_updateDepth > 0 && --m_updateDepth == 0)
+        setUpdatesEnabled(true);
+}
+
+void MemoEditor::ClearText()
+{
+    ReplaceAll(QString());
+}
+
+int MemoEditor::TextLength() const
+{
+    // Every block but the last is followed by one line break.
+    return document()->characterCount() - 1;
+}
+
+bool MemoEditor::Modified() const
+{
+    return document()->isModified();
+}
+
+void MemoEditor::SetModified(bool modified)
+{
+    document()->setModified(modified);
+}
+
+// ---------------------------------------------------------------- selection
+
+int MemoEditor::SelectionStart() const
+{
+    return textCursor().anchor();
+}
+
+void MemoEditor::SetSelectionStart(int start)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(qBound(0, start, TextLength()));
+    setTextCursor(c);
+}
+
+int MemoEditor::SelectionLength() const
+{
+    const QTextCursor c = textCursor();
+    return c.position() - c.anchor();
+}
+
+void MemoEditor::SetSelectionLength(int length)
+{
+    QTextCursor c = textCursor();
+    const int anchor = c.anchor();
+    c.setPosition(anchor);
+    c.setPosition(qBound(0, anchor + length, TextLength()), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString MemoEditor::SelectedText() const
+{
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void MemoEditor::SetSelectedText(const QString& text)
+{
+    QTextCursor c = textCursor();
+    c.insertText(NormalizeLineBreaks(text));
+    setTextCursor(c);
+}
+
+void MemoEditor::SelectWholeText()
+{
+    QTextCursor c = textCursor();
+    c.setPosition(TextLength());
+    c.setPosition(0, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+void MemoEditor::CopySelection()
+{
+    copy();
+}
+
+void MemoEditor::CutSelection()
+{
+    cut();
+}
+
+void MemoEditor::PasteText()
+{
+    paste();
+}
+
+void MemoEditor::Undo()
+{
+    undo();
+}
+
+void MemoEditor::Redo()
+{
+    redo();
+}
+
+// ---------------------------------------------------------------- display lines
+
+int MemoEditor::CaretLine() const
+{
+    const QTextCursor c = textCursor();
+    const QTextBlock block = c.block();
+    int line = block.firstLineNumber();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine inBlock = layout->lineForTextPosition(c.positionInBlock());
+        if (inBlock.isValid())
+            line += inBlock.lineNumber();
+    }
+    return line;
+}
+
+int MemoEditor::TopLine() const
+{
+    // The vertical scroll bar of a plain-text editor counts display lines.
+    return verticalScrollBar()->value();
+}
+
+int MemoEditor::DisplayLineCount() const
+{
+    return document()->lineCount();
+}
+
+int MemoEditor::LineHeight() const
+{
+    return qMax(1, fontMetrics().lineSpacing());
+}
+
+int MemoEditor::VerticalOffset() const
+{
+    return TopLine() * LineHeight();
+}
+
+void MemoEditor::SetVerticalOffset(int pixels)
+{
+    verticalScrollBar()->setValue(qMax(0, pixels) / LineHeight());
+}
+
+int MemoEditor::HorizontalOffset() const
+{
+    return horizontalScrollBar()->value();
+}
+
+void MemoEditor::SetHorizontalOffset(int pixels)
+{
+    horizontalScrollBar()->setValue(pixels);
+}
+
+void MemoEditor::ScrollToLine(int displayLine)
+{
+    verticalScrollBar()->setValue(displayLine);
+}
+
+void MemoEditor::ScrollCaretIntoView()
+{
+    ensureCursorVisible();
+}
+
+QPoint MemoEditor::CaretPoint() const
+{
+    return viewport()->mapTo(this, cursorRect().topLeft());
+}
+
+bool MemoEditor::WordWrap() const
+{
+    return lineWrapMode() == QPlainTextEdit::WidgetWidth;
+}
+
+void MemoEditor::SetWordWrap(bool wrap)
+{
+    setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+// ---------------------------------------------------------------- colouring
+
+void MemoEditor::SetHighlighter(QSyntaxHighlighter* highlighter)
+{
+    if (highlighter == m_highlighter)
+        return;
+    if (m_highlighter) {
+        m_highlighter->setDocument(nullptr);
+        delete m_highlighter;
+    }
+    m_highlighter = highlighter;
+    if (m_highlighter) {
+        m_highlighter->setParent(this);
+        m_highlighter->setDocument(document());
+    }
+}
+
+void MemoEditor::ReapplyHighlighting()
+{
+    if (m_highlighter)
+        m_highlighter->rehighlight();
+}
+
+// ---------------------------------------------------------------- events
+
+QPoint MemoEditor::ClientPoint(const QPointF& viewportPos) const
+{
+    return viewport()->mapTo(this, viewportPos.toPoint());
+}
+
+bool MemoEditor::event(QEvent* e)
+{
+    // Ctrl+Tab switches documents: let the window's action have it.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
+            && (ke->modifiers() & Qt::ControlModifier)) {
+            e->ignore();
+            return false;
+        }
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void MemoEditor::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    if (OnKeyDown) {
+        OnKeyDown(key, event->modifiers());
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QString text = event->text();
+    if (OnKeyPress && !text.isEmpty()) {
+        QChar ch = text.at(0);
+        OnKeyPress(ch);
+        if (ch.isNull()) {
+            event->accept();
+            return;
+        }
+        if (ch != text.at(0))
+            text = QString(ch);
+    }
+    if (key == event->key() && text == event->text()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent changed(event->type(), key, event->modifiers(), event->nativeScanCode(),
+        event->nativeVirtualKey(), event->nativeModifiers(), text, event->isAutoRepeat(),
+        event->count());
+    QPlainTextEdit::keyPressEvent(&changed);
+    event->setAccepted(changed.isAccepted());
+}
+
+void MemoEditor::keyReleaseEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    if (OnKeyUp) {
+        OnKeyUp(key, event->modifiers());
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyReleaseEvent(event);
+}
+
+void MemoEditor::mousePressEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    if (OnMouseDown) {
+        const QPoint p = ClientPoint(event->position());
+        OnMouseDown(event->button(), event->modifiers(), p.x(), p.y());
+    }
+}
+
+void MemoEditor::mouseMoveEvent(QMouseEvent* event)
+{
+    if (OnMouseMove) {
+        const QPoint p = ClientPoint(event->position());
+        OnMouseMove(event->buttons(), event->modifiers(), p.x(), p.y());
+    }
+    // A right-button drag scrolls the document; it must not select text.
+    if (!(event->buttons() & Qt::RightButton))
+        QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void MemoEditor::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (OnMouseUp) {
+        const QPoint p = ClientPoint(event->position());
+        OnMouseUp(event->button(), event->modifiers(), p.x(), p.y());
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <functional>
+
+class QSyntaxHighlighter;
+
+// The text editor control every document, the search box and the
+// replacement box are built on. The rest of the program talks to the text
+// only through this class, never to QPlainTextEdit, QTextDocument or
+// QTextCursor directly.
+//
+// Text is exchanged with one LF between lines, and every position is a
+// UTF-16 offset into that text: a line break counts as one position.
+// Display lines count a wrapped line once per screen line.
+class MemoEditor : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MemoEditor(QWidget* parent = nullptr);
+
+    // ---- Lines: the whole text
+    QString Text() const;                 // lines joined by LF, none after the last
+    void SetText(const QString& text);    // split at CR, LF, CR LF or LF CR
+    int LineCount() const;                // number of text lines (at least 1)
+    QString Line(int index) const;
+    void BeginUpdate();                   // suspend repainting and scrolling
+    void EndUpdate();
+    void ClearText();
+    int TextLength() const;
+
+    bool Modified() const;
+    void SetModified(bool modified);
+
+    // ---- Selection. SelectionStart is the fixed end of the selection and
+    // the caret sits at SelectionStart + SelectionLength, so the length is
+    // negative when the selection extends left of the start.
+    int SelectionStart() const;
+    void SetSelectionStart(int start);    // also removes the selection
+    int SelectionLength() const;
+    void SetSelectionLength(int length);
+    QString SelectedText() const;
+    void SetSelectedText(const QString& text); // replaces the selection, caret after it
+    void SelectWholeText();               // selection start at the end of the text
+
+    void CopySelection();
+    void CutSelection();
+    void PasteText();
+    void Undo();
+    void Redo();
+
+    // ---- Display lines and scrolling
+    int CaretLine() const;        // display line of the caret, from 0
+    int TopLine() const;          // first display line on screen
+    int DisplayLineCount() const;
+    int VerticalOffset() const;   // pixels
+    void SetVerticalOffset(int pixels);
+    int HorizontalOffset() const; // pixels
+    void SetHorizontalOffset(int pixels);
+    void ScrollToLine(int displayLine);
+    void ScrollCaretIntoView();
+    QPoint CaretPoint() const;    // caret position in pixels within the control
+    int LineHeight() const;       // pixels per display line
+
+    bool WordWrap() const;
+    void SetWordWrap(bool wrap);
+
+    // ---- Colouring
+    void SetHighlighter(QSyntaxHighlighter* highlighter); // the editor takes ownership; null removes
+    QSyntaxHighlighter* Highlighter() const { return m_highlighter; }
+    void ReapplyHighlighting();
+
+    // ---- Events a handler may change or cancel before the control sees them.
+    // A key or character set to 0 is consumed.
+    std::function<void(int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
+    std::function<void(QChar& ch)> OnKeyPress;
+    std::function<void(int& key, Qt::KeyboardModifiers shift)> OnKeyUp;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseDown;
+    std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y)> OnMouseMove;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseUp;
+
+signals:
+    // The text changed by the user or a command (not by SetText/ClearText).
+    void modifiedSet();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QPoint ClientPoint(const QPointF& viewportPos) const;
+    void ReplaceAll(const QString& text);
+
+    QSyntaxHighlighter* m_highlighter = nullptr;
+    int m_updateDepth = 0;
+    bool m_loading = false;
+};
