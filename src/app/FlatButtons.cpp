@@ -4,7 +4,8 @@
 
 #include <QPushButton>
 
-QAbstractButton* MakeFlatButton(QWidget* parent, const QString& caption, const QString& hint, bool toggle)
+QAbstractButton* MakeFlatButton(
+    QWidget* parent, const QString& caption, const QString& hint, bool toggle)
 {
     auto* button = new QPushButton(caption, parent);
     button->setFlat(true);

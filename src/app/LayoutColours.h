@@ -4,7 +4,8 @@
 
 // The four colours the window's frames, strips and caption labels are
 // painted in, fixed at start-up.
-struct LayoutColours {
+struct LayoutColours
+{
     QColor FrameColor;
     QColor StripColor;
     QColor CaptionTextColor;

@@ -29,6 +29,7 @@ PopupMenuPanel::PopupMenuPanel(QWidget* window, int width)
 void PopupMenuPanel::AttachOpener(QAbstractButton* opener)
 {
     m_opener = opener;
+    m_openerObject = opener;
     opener->installEventFilter(this);
 }
 
@@ -102,7 +103,8 @@ void PopupMenuPanel::Highlight(QAbstractButton* entry)
 
 bool PopupMenuPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_opener && event->type() == QEvent::MouseButtonPress && m_opener->isEnabled()) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_openerObject
+        && m_opener->isEnabled()) {
         Open();
         return false;
     }

@@ -5,13 +5,13 @@
 #include <QPointer>
 #include <functional>
 
-
 // A small bordered panel of menu entries opened under a button of a command
 // strip. It opens when the button is pressed (any mouse button); the press
 // may go on over the panel, and releasing over an entry runs that entry once,
 // whether the press began on the opener or on the entry. It closes when it
 // loses the focus.
-class PopupMenuPanel : public QFrame {
+class PopupMenuPanel : public QFrame
+{
     Q_OBJECT
 public:
     PopupMenuPanel(QWidget* window, int width);
@@ -50,6 +50,7 @@ private:
 
     QWidget* m_window;
     QPointer<QAbstractButton> m_opener;
+    const QObject* m_openerObject = nullptr; // compared only, never used
     QList<QAbstractButton*> m_entries;
     QList<std::function<void()>> m_actions;
     QAbstractButton* m_highlighted = nullptr;

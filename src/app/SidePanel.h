@@ -7,7 +7,8 @@ class QLabel;
 // A panel of the client area: a tab-shaped caption label at its top-left
 // corner and a framed body that covers the panel from 16 pixels down, so
 // that the body overlaps the label's last pixel row.
-class SidePanel : public QWidget {
+class SidePanel : public QWidget
+{
     Q_OBJECT
 public:
     SidePanel(const QString& caption, int captionWidth, QWidget* parent = nullptr);

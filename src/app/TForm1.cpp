@@ -67,12 +67,13 @@ void TForm1::FormCreate(const QStringList& arguments)
 {
     // 1. Application-wide handlers: the key watch and activation.
     qApp->installEventFilter(this);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            AppActivate();
-        else
-            AppDeactivate();
-    });
+    connect(
+        qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                AppActivate();
+            else
+                AppDeactivate();
+        });
     // 2. Hints on a white background.
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipBase, Qt::white);
@@ -83,8 +84,8 @@ void TForm1::FormCreate(const QStringList& arguments)
     CreateActions();
     BindCommandStrip();
     // 5. The tag names that never get a closing tag.
-    NoEndTagList = {QStringLiteral("img"), QStringLiteral("input"), QStringLiteral("p"),
-        QStringLiteral("br"), QStringLiteral("hr"), QStringLiteral("option")};
+    NoEndTagList = { QStringLiteral("img"), QStringLiteral("input"), QStringLiteral("p"),
+        QStringLiteral("br"), QStringLiteral("hr"), QStringLiteral("option") };
     // 6. The first, untitled document.
     m_docs->AddTab(kUntitledCaption);
     m_docs->MemoCreate(0);
@@ -105,15 +106,15 @@ void TForm1::FormCreate(const QStringList& arguments)
 void TForm1::CreateActions()
 {
     const QHash<QString, std::function<void()>> handlers = {
-        {QStringLiteral("ActTab"), [this] { m_docs->TabNext(); }},
-        {QStringLiteral("ActMenu"), [this] { ActMenuExecute(); }},
-        {QStringLiteral("ActNew"), [this] { m_commands->MNewClick(); }},
-        {QStringLiteral("ActClose"), [this] { m_commands->MCloseClick(); }},
-        {QStringLiteral("ActCloseAll"), [this] { m_commands->MCloseAllClick(); }},
-        {QStringLiteral("ActWordWrap"), [this] { BtnWordWrapClick(); }},
-        {QStringLiteral("ActToolbar"), [this] { MToolBarClick(); }},
-        {QStringLiteral("ActOp"), [] {}},
-        {QStringLiteral("ActExit"), [] {}},
+        { QStringLiteral("ActTab"), [this] { m_docs->TabNext(); } },
+        { QStringLiteral("ActMenu"), [this] { ActMenuExecute(); } },
+        { QStringLiteral("ActNew"), [this] { m_commands->MNewClick(); } },
+        { QStringLiteral("ActClose"), [this] { m_commands->MCloseClick(); } },
+        { QStringLiteral("ActCloseAll"), [this] { m_commands->MCloseAllClick(); } },
+        { QStringLiteral("ActWordWrap"), [this] { BtnWordWrapClick(); } },
+        { QStringLiteral("ActToolbar"), [this] { MToolBarClick(); } },
+        { QStringLiteral("ActOp"), [] {} },
+        { QStringLiteral("ActExit"), [] {} },
     };
     for (const KeyboardAction& spec : KeyboardActions()) {
         auto* action = new QAction(this);
@@ -137,12 +138,13 @@ void TForm1::BindCommandStrip()
     t.pnlMenuEncoding->SetAction(t.BtnJIS, [this] { m_docs->BtnJISClick(); });
     t.pnlMenuEncoding->SetAction(t.BtnEUC, [this] { m_docs->BtnEUCClick(); });
     t.pnlMenuEncoding->SetAction(t.BtnUTF8, [this] { m_docs->BtnUTF8Click(); });
-    for (PopupMenuPanel* popup : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding}) {
+    for (PopupMenuPanel* popup : { t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding }) {
         connect(popup, &PopupMenuPanel::entryChosen, this, [this] {
-            for (PopupMenuPanel* p : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding})
+            for (PopupMenuPanel* p : { t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding })
                 p->Close();
         });
-        connect(popup, &PopupMenuPanel::hintChanged, this, [this](const QString& hint) { SayStatus(this, hint); });
+        connect(popup, &PopupMenuPanel::hintChanged, this,
+            [this](const QString& hint) { SayStatus(this, hint); });
     }
 }
 
@@ -189,7 +191,7 @@ bool TForm1::FormClose()
 {
     if (isMaximized() || isMinimized())
         showNormal();
-    for (PopupMenuPanel* p : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding})
+    for (PopupMenuPanel* p : { t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding })
         p->Close();
     for (int i = 0; i < m_docs->Count(); ++i) {
         if (!m_docs->IsModified(i))
@@ -252,7 +254,8 @@ void TForm1::MToolBarClick()
     setUpdatesEnabled(true);
 }
 
-void TForm1::ActMenuExecute() { }
+void TForm1::ActMenuExecute()
+{ }
 
 // The Alt key pressed and released with nothing in between runs ActMenu.
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -263,7 +266,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         const bool mine = target && target->window() == this;
         if (mine && !ke->isAutoRepeat()) {
             if (event->type() == QEvent::KeyPress)
-                m_altAlone = ke->key() == Qt::Key_Alt && ke->modifiers() == Qt::AltModifier;
+                m_altAlone = ke->key() == Qt::Key_Alt;
             else if (ke->key() == Qt::Key_Alt && m_altAlone) {
                 m_altAlone = false;
                 if (QAction* menu = Action(QStringLiteral("ActMenu")))

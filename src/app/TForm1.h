@@ -15,7 +15,8 @@ class QAction;
 
 // The main window. It assembles the panels and owns the state they share;
 // each subsystem's handlers live with that subsystem.
-class TForm1 : public QWidget {
+class TForm1 : public QWidget
+{
     Q_OBJECT
 public:
     explicit TForm1(const QStringList& arguments = {}, QWidget* parent = nullptr);

@@ -10,11 +10,12 @@ class SidePanel;
 
 // The controls of the main window, by their names. Built once by
 // BuildWindowTree; the window and its subsystems keep these pointers.
-struct WindowTree {
-    QWidget* pnlView = nullptr;   // the view bar
+struct WindowTree
+{
+    QWidget* pnlView = nullptr; // the view bar
     QLabel* lblView = nullptr;
     QWidget* Bevel1 = nullptr;
-    QWidget* tcPanel = nullptr;   // the tab control: tabs above, page below
+    QWidget* tcPanel = nullptr; // the tab control: tabs above, page below
     DocumentTabBar* TC = nullptr;
     QWidget* PnlClient = nullptr;
     QVBoxLayout* clientLayout = nullptr; // top-docked panel, splitter, editor
@@ -22,17 +23,17 @@ struct WindowTree {
 
     SidePanel* pnlEditor = nullptr;
     QWidget* pnlEditorSub = nullptr;
-    QWidget* lbl4 = nullptr;      // the editor's command strip
+    QWidget* lbl4 = nullptr; // the editor's command strip
     QAbstractButton* BtnNew = nullptr;
     QAbstractButton* BtnMenuSave = nullptr;
     QAbstractButton* BtnMenuClose = nullptr;
     QAbstractButton* btnMenuEncoding = nullptr;
     QAbstractButton* BtnWordWrap = nullptr;
     QWidget* PnlMemo = nullptr;
-    QWidget* memoArea = nullptr;  // where the document editors sit
+    QWidget* memoArea = nullptr; // where the document editors sit
     QLabel* memoStatus = nullptr;
 
-    QWidget* pnlMenu = nullptr;   // hidden column of state-only controls
+    QWidget* pnlMenu = nullptr; // hidden column of state-only controls
     QAbstractButton* BtnURL = nullptr;
 
     PopupMenuPanel* PnlMenuSave = nullptr;

@@ -50,14 +50,15 @@ void DocumentCommands::MCloseClick()
     const QString f = docs.curFile();
     // Ask until the document is saved or its changes are dropped.
     while (docs.IsModified(docs.CurrentIndex())) {
-        const auto answer = prompts.Confirm(
-            QStringLiteral("Save changes to \"") + f + QStringLiteral("\"?"),
-            QMessageBox::Yes | QMessageBox::No);
+        const auto answer
+            = prompts.Confirm(QStringLiteral("Save changes to \"") + f + QStringLiteral("\"?"),
+                QMessageBox::Yes | QMessageBox::No);
         if (answer == QMessageBox::Yes) {
             MSaveClick();
         } else {
             // Dropping the changes clears the mark, which ends the loop.
-            docs.SetCaption(docs.CurrentIndex(), docs.Caption(docs.CurrentIndex()).mid(kModifiedMark.size()));
+            docs.SetCaption(
+                docs.CurrentIndex(), docs.Caption(docs.CurrentIndex()).mid(kModifiedMark.size()));
             break;
         }
     }

@@ -8,7 +8,8 @@ class Documents;
 class QWidget;
 
 // The document lifecycle commands: new, save, close.
-class DocumentCommands : public QObject {
+class DocumentCommands : public QObject
+{
     Q_OBJECT
 public:
     DocumentCommands(Documents& docs, QWidget* window, QObject* parent = nullptr);

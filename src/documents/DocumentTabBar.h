@@ -6,7 +6,8 @@
 // raw mouse events, so that the right button can close a tab and the status
 // line can explain the tabs, and it announces a change of tab before it
 // happens, so that the current editor can be hidden first.
-class DocumentTabBar : public QTabBar {
+class DocumentTabBar : public QTabBar
+{
     Q_OBJECT
 public:
     explicit DocumentTabBar(QWidget* parent = nullptr);

@@ -270,8 +270,8 @@ void Documents::MemoSayStatus()
         return;
     w.memoStatus->setText(QStringLiteral(" 文字コード[ ") + curEncoding()
         + QStringLiteral(" ]   ファイル名[ ") + curFile() + QStringLiteral(" ]   行[ ")
-        + QString::number(memo->CaretLine()) + QLatin1Char('/')
-        + QString::number(memo->LineCount()) + QStringLiteral(" ]"));
+        + QString::number(memo->CaretLine()) + QLatin1Char('/') + QString::number(memo->LineCount())
+        + QStringLiteral(" ]"));
 }
 
 void Documents::MemoModified()
@@ -374,7 +374,8 @@ void Documents::MemoScroll()
 {
     MemoEditor* memo = CurrentEditor();
     const int y = memo->mapFromGlobal(QCursor::pos()).y();
-    const int line = DragScrollMath::LineForPointer(y, ThumbHalfHeight, memo->LineCount(), memo->height());
+    const int line
+        = DragScrollMath::LineForPointer(y, ThumbHalfHeight, memo->LineCount(), memo->height());
     memo->SetVerticalOffset(line * memo->LineHeight());
     m_scrollOffset = memo->VerticalOffset();
 }

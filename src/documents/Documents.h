@@ -19,21 +19,23 @@ inline const QString kUntitledCaption = QStringLiteral(" ");
 inline const QString kModifiedMark = QStringLiteral("! ");
 
 // The controls of the main window that the document tabs work with.
-struct DocumentWidgets {
-    QWidget* window = nullptr;          // status line and drawing freeze
-    DocumentTabBar* TC = nullptr;       // one tab per document
-    QWidget* memoArea = nullptr;        // the editors' parent inside PnlMemo
-    QLabel* memoStatus = nullptr;       // status text under the editor
+struct DocumentWidgets
+{
+    QWidget* window = nullptr; // status line and drawing freeze
+    DocumentTabBar* TC = nullptr; // one tab per document
+    QWidget* memoArea = nullptr; // the editors' parent inside PnlMemo
+    QLabel* memoStatus = nullptr; // status text under the editor
     QAbstractButton* BtnSave = nullptr; // enabled while the current document is modified
     QAbstractButton* btnMenuEncoding = nullptr;
-    QAbstractButton* BtnURL = nullptr;      // link colouring toggle
+    QAbstractButton* BtnURL = nullptr; // link colouring toggle
     QAbstractButton* BtnWordWrap = nullptr; // word-wrap toggle
 };
 
 // The open documents: one tab of TC each, with its editor as the tab's
 // object and its entries at the same index in DocumentFiles and
 // DocumentEncodings. There is always at least one document.
-class Documents : public QObject {
+class Documents : public QObject
+{
     Q_OBJECT
 public:
     explicit Documents(const DocumentWidgets& widgets, QObject* parent = nullptr);

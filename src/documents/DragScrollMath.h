@@ -22,7 +22,8 @@ inline int ThumbPointerY(int topLine, int lineCount, int controlHeight, int thum
 {
     if (lineCount < 1)
         lineCount = 1;
-    return static_cast<int>((static_cast<long long>(topLine) * 100 * controlHeight) / lineCount / 100)
+    return static_cast<int>(
+               (static_cast<long long>(topLine) * 100 * controlHeight) / lineCount / 100)
         + thumbHalfHeight + 1;
 }
 

@@ -21,7 +21,8 @@ MemoEditor::MemoEditor(QWidget* parent)
     setCenterOnScroll(false);
     // Keep the selection painted in the active colours without the focus.
     QPalette p = palette();
-    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(
+        QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
         p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);

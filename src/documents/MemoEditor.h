@@ -13,17 +13,18 @@ class QSyntaxHighlighter;
 // Text is exchanged with one LF between lines, and every position is a
 // UTF-16 offset into that text: a line break counts as one position.
 // Display lines count a wrapped line once per screen line.
-class MemoEditor : public QPlainTextEdit {
+class MemoEditor : public QPlainTextEdit
+{
     Q_OBJECT
 public:
     explicit MemoEditor(QWidget* parent = nullptr);
 
     // ---- Lines: the whole text
-    QString Text() const;                 // lines joined by LF, none after the last
-    void SetText(const QString& text);    // split at CR, LF, CR LF or LF CR
-    int LineCount() const;                // number of text lines (at least 1)
+    QString Text() const; // lines joined by LF, none after the last
+    void SetText(const QString& text); // split at CR, LF, CR LF or LF CR
+    int LineCount() const; // number of text lines (at least 1)
     QString Line(int index) const;
-    void BeginUpdate();                   // suspend repainting and scrolling
+    void BeginUpdate(); // suspend repainting and scrolling
     void EndUpdate();
     void ClearText();
     int TextLength() const;
@@ -35,12 +36,12 @@ public:
     // the caret sits at SelectionStart + SelectionLength, so the length is
     // negative when the selection extends left of the start.
     int SelectionStart() const;
-    void SetSelectionStart(int start);    // also removes the selection
+    void SetSelectionStart(int start); // also removes the selection
     int SelectionLength() const;
     void SetSelectionLength(int length);
     QString SelectedText() const;
     void SetSelectedText(const QString& text); // replaces the selection, caret after it
-    void SelectWholeText();               // selection start at the end of the text
+    void SelectWholeText(); // selection start at the end of the text
 
     void CopySelection();
     void CutSelection();
@@ -49,23 +50,24 @@ public:
     void Redo();
 
     // ---- Display lines and scrolling
-    int CaretLine() const;        // display line of the caret, from 0
-    int TopLine() const;          // first display line on screen
+    int CaretLine() const; // display line of the caret, from 0
+    int TopLine() const; // first display line on screen
     int DisplayLineCount() const;
-    int VerticalOffset() const;   // pixels
+    int VerticalOffset() const; // pixels
     void SetVerticalOffset(int pixels);
     int HorizontalOffset() const; // pixels
     void SetHorizontalOffset(int pixels);
     void ScrollToLine(int displayLine);
     void ScrollCaretIntoView();
-    QPoint CaretPoint() const;    // caret position in pixels within the control
-    int LineHeight() const;       // pixels per display line
+    QPoint CaretPoint() const; // caret position in pixels within the control
+    int LineHeight() const; // pixels per display line
 
     bool WordWrap() const;
     void SetWordWrap(bool wrap);
 
     // ---- Colouring
-    void SetHighlighter(QSyntaxHighlighter* highlighter); // the editor takes ownership; null removes
+    void SetHighlighter(
+        QSyntaxHighlighter* highlighter); // the editor takes ownership; null removes
     QSyntaxHighlighter* Highlighter() const { return m_highlighter; }
     void ReapplyHighlighting();
 

@@ -8,10 +8,12 @@ class QWidget;
 
 // The questions the document commands put to the user. Each is a
 // replaceable step so that tests can answer them without a dialog.
-struct Prompts {
+struct Prompts
+{
     // A confirmation box; returns the button that was pressed
     // (QMessageBox::NoButton when the box was closed).
-    std::function<QMessageBox::StandardButton(const QString& question, QMessageBox::StandardButtons buttons)>
+    std::function<QMessageBox::StandardButton(
+        const QString& question, QMessageBox::StandardButtons buttons)>
         Confirm;
     // The save dialog; returns the chosen path, or an empty string when it
     // was cancelled.

@@ -3,9 +3,11 @@
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 
-void EditorKeys::MemoKeyDown(int&, Qt::KeyboardModifiers) { }
+void EditorKeys::MemoKeyDown(int&, Qt::KeyboardModifiers)
+{ }
 
-void EditorKeys::MemoKeyPress(QChar&) { }
+void EditorKeys::MemoKeyPress(QChar&)
+{ }
 
 void EditorKeys::MemoKeyUp(int&, Qt::KeyboardModifiers)
 {
@@ -19,4 +21,5 @@ void EditorKeys::MemoMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
     docs.MemoSayStatus();
 }
 
-void EditorKeys::MemoMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) { }
+void EditorKeys::MemoMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{ }

@@ -6,12 +6,12 @@ class Documents;
 
 // Key and mouse handling of the document editors: everything typed or
 // clicked in an editor passes through here before the editor sees it.
-class EditorKeys : public EditorEvents {
+class EditorKeys : public EditorEvents
+{
 public:
     explicit EditorKeys(Documents& docs)
         : docs(docs)
-    {
-    }
+    { }
 
     void MemoKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void MemoKeyPress(QChar& ch) override;

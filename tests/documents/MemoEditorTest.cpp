@@ -1,33 +1,36 @@
-#include "documents/LineBreaks.h"
 #include "documents/MemoEditor.h"
+#include "documents/LineBreaks.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
 
 TEST(LineBreaks, EveryBreakStyleBecomesOneLF)
 {
-    struct Case {
+    struct Case
+    {
         const char* in;
         const char* out;
     };
     const Case cases[] = {
-        {"a\r\nb", "a\nb"},
-        {"a\rb", "a\nb"},
-        {"a\n\rb", "a\nb"},
-        {"a\nb", "a\nb"},
-        {"a\r\n\r\nb", "a\n\nb"},
-        {"a\r\rb", "a\n\nb"},
-        {"a\n\r\nb", "a\n\nb"},
-        {"x\ny\rz", "x\ny\nz"},
-        {"\r", "\n"},
-        {"", ""},
-        {"end\r\n", "end\n"},
+        { "a\r\nb", "a\nb" },
+        { "a\rb", "a\nb" },
+        { "a\n\rb", "a\nb" },
+        { "a\nb", "a\nb" },
+        { "a\r\n\r\nb", "a\n\nb" },
+        { "a\r\rb", "a\n\nb" },
+        { "a\n\r\nb", "a\n\nb" },
+        { "x\ny\rz", "x\ny\nz" },
+        { "\r", "\n" },
+        { "", "" },
+        { "end\r\n", "end\n" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NormalizeLineBreaks(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+        EXPECT_EQ(NormalizeLineBreaks(QString::fromLatin1(c.in)), QString::fromLatin1(c.out))
+            << c.in;
 }
 
-class MemoEditorTest : public ::testing::Test {
+class MemoEditorTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/TForm1.h"
+#include "documents/DocumentCommands.h"
+#include "documents/Documents.h"
+#include "documents/MemoEditor.h"
+
+#include <QTest>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A real main window, shown and active, whose questions are answered from
+// a script and recorded.
+class WindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>(Arguments());
+        form->commands().prompts.Confirm
+            = [this](const QString& question, QMessageBox::StandardButtons) {
+                  questions.push_back(question);
+                  if (answers.empty()) {
+                      ADD_FAILURE() << "unexpected question: " << question.toStdString();
+                      return QMessageBox::Cancel;
+                  }
+                  const auto answer = answers.front();
+                  answers.pop_front();
+                  return answer;
+              };
+        form->commands().prompts.AskSavePath = [this](const QString&) {
+            ++saveDialogs;
+            return savePath;
+        };
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void TearDown() override
+    {
+        // Whatever is left is dropped without questions.
+        form->commands().prompts.Confirm
+            = [](const QString&, QMessageBox::StandardButtons) { return QMessageBox::No; };
+        form.reset();
+    }
+
+    virtual QStringList Arguments() const { return {}; }
+
+    Documents& docs() { return form->docs(); }
+    MemoEditor* memo() { return docs().CurrentEditor(); }
+
+    void Type(const QString& text)
+    {
+        memo()->setFocus();
+        QTest::keyClicks(memo(), text);
+    }
+
+    // Presses a shortcut as the user would, in the focused editor.
+    void Press(QKeyCombination key)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+        QTest::keyClick(target, key.key(), key.keyboardModifiers());
+    }
+
+    QStringList Captions()
+    {
+        QStringList c;
+        for (int i = 0; i < docs().Count(); ++i)
+            c << docs().Caption(i);
+        return c;
+    }
+
+    std::unique_ptr<TForm1> form;
+    std::deque<QMessageBox::StandardButton> answers;
+    QStringList questions;
+    QString savePath;
+    int saveDialogs = 0;
+};
