@@ -4,21 +4,29 @@
 #include <QDir>
 #include <QFileInfo>
 
+QString ChooseConfigFolder(const ConfigFolderFacts& facts)
+{
+    if (!facts.overrideFolder.isEmpty())
+        return QDir::cleanPath(facts.overrideFolder);
+    if (!facts.programFolder.isEmpty() && facts.programFolderWritable)
+        return QDir::cleanPath(facts.programFolder);
+    // The base directory specification says to ignore a relative path.
+    QString configHome = facts.xdgConfigHome;
+    if (configHome.isEmpty() || QDir::isRelativePath(configHome))
+        configHome = facts.homeFolder + QStringLiteral("/.config");
+    return QDir::cleanPath(configHome + QStringLiteral("/KivoEdit"));
+}
+
 QString ConfigFolder()
 {
-    const QString overridden = qEnvironmentVariable("KIVOEDIT_CONFIG_DIR");
-    if (!overridden.isEmpty())
-        return QDir::cleanPath(overridden);
-
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    if (!programFolder.isEmpty() && QFileInfo(programFolder).isWritable())
-        return programFolder;
-
-    // The base directory specification ignores relative paths.
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty() || QDir::isRelativePath(configHome))
-        configHome = QDir::homePath() + QStringLiteral("/.config");
-    return QDir::cleanPath(configHome + QStringLiteral("/KivoEdit"));
+    ConfigFolderFacts facts;
+    facts.overrideFolder = qEnvironmentVariable("KIVOEDIT_CONFIG_DIR");
+    facts.programFolder = QCoreApplication::applicationDirPath();
+    facts.programFolderWritable
+        = !facts.programFolder.isEmpty() && QFileInfo(facts.programFolder).isWritable();
+    facts.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    facts.homeFolder = QDir::homePath();
+    return ChooseConfigFolder(facts);
 }
 
 QString SettingsFileName()

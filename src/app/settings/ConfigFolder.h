@@ -10,3 +10,14 @@ QString ConfigFolder();
 
 // ConfigFolder() followed by "/KivoEdit.ini".
 QString SettingsFileName();
+
+// The choice ConfigFolder() makes, from what it found out.
+struct ConfigFolderFacts
+{
+    QString overrideFolder; // KIVOEDIT_CONFIG_DIR
+    QString programFolder; // the executable's folder
+    bool programFolderWritable = false;
+    QString xdgConfigHome; // XDG_CONFIG_HOME
+    QString homeFolder;
+};
+QString ChooseConfigFolder(const ConfigFolderFacts& facts);
