@@ -1,8 +1,41 @@
 #include "app/settings/ConfigFolder.h"
+#include "app/settings/SettingsFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Sets KIVOEDIT_CONFIG_DIR for one test and puts the old state back.
+class ConfigDirOverride
+{
+public:
+    explicit ConfigDirOverride(const QString& folder)
+        : m_wasSet(qEnvironmentVariableIsSet(kName))
+        , m_saved(qgetenv(kName))
+    {
+        if (folder.isNull())
+            qunsetenv(kName);
+        else
+            qputenv(kName, folder.toUtf8());
+    }
+    ~ConfigDirOverride()
+    {
+        if (m_wasSet)
+            qputenv(kName, m_saved);
+        else
+            qunsetenv(kName);
+    }
+
+private:
+    static constexpr const char* kName = "KIVOEDIT_CONFIG_DIR";
+    bool m_wasSet;
+    QByteArray m_saved;
+};
+
+} // namespace
 
 TEST(ConfigFolder, ChoosesOverrideThenWritableProgramFolderThenXdg)
 {
@@ -28,18 +61,48 @@ TEST(ConfigFolder, ChoosesOverrideThenWritableProgramFolderThenXdg)
 
 TEST(ConfigFolder, SettingsFileFollowsTheEnvironment)
 {
-    const QByteArray saved = qgetenv("KIVOEDIT_CONFIG_DIR");
-    const bool wasSet = qEnvironmentVariableIsSet("KIVOEDIT_CONFIG_DIR");
-
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    qputenv("KIVOEDIT_CONFIG_DIR", dir.path().toUtf8());
-    EXPECT_EQ(SettingsFileName(), dir.path() + "/KivoEdit.ini");
-
+    {
+        const ConfigDirOverride set(dir.path());
+        EXPECT_EQ(SettingsFileName(), dir.path() + "/KivoEdit.ini");
+    }
     // The test executable's folder is writable, so it holds the file.
-    qunsetenv("KIVOEDIT_CONFIG_DIR");
+    const ConfigDirOverride unset { QString() };
     EXPECT_EQ(SettingsFileName(), QCoreApplication::applicationDirPath() + "/KivoEdit.ini");
+}
 
-    if (wasSet)
-        qputenv("KIVOEDIT_CONFIG_DIR", saved);
+TEST(ConfigFolder, ProgramSettingsFileSavesAndLoads)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ConfigDirOverride set(dir.filePath("conf"));
+
+    Settings settings;
+    settings.FPnlFRHeight = 177;
+    ASSERT_TRUE(SaveSettingsFile(settings));
+    EXPECT_TRUE(QFile::exists(dir.filePath("conf/KivoEdit.ini")));
+
+    Settings read;
+    EXPECT_TRUE(LoadSettingsFile(read).completed());
+    EXPECT_EQ(read.FPnlFRHeight, 177);
+}
+
+TEST(ConfigFolder, ProgramSettingsFileReportsFailureOnStandardError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QFile blocker(dir.filePath("blocker"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const ConfigDirOverride set(dir.filePath("blocker"));
+
+    testing::internal::CaptureStderr();
+    const bool saved = SaveSettingsFile(Settings {});
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(message.find("cannot write the settings file"), std::string::npos) << message;
+    EXPECT_NE(message.find((dir.path() + "/blocker/KivoEdit.ini").toStdString()), std::string::npos)
+        << message;
 }

@@ -15,7 +15,7 @@
 // window then applies exactly the steps that were done, in order:
 //
 //     Settings& s = settings();   // seeded with the window's designed geometry
-//     const SettingsReadResult r = ReadSettingsFile(SettingsFileName(), s);
+//     const SettingsReadResult r = LoadSettingsFile(s);
 //     for (const SettingsReadStep& step : r.doneSteps()) { ... apply step ... }
 
 // Looks names up in the file's text: lines end at CR, LF or CR LF; a line
@@ -85,3 +85,9 @@ QByteArray SettingsFileBytes(const Settings& settings);
 // partial file. On failure returns false and, when `error` is given, the
 // reason.
 bool WriteSettingsFile(const QString& path, const Settings& settings, QString* error = nullptr);
+
+// The program's own settings file, SettingsFileName(): reading it at
+// start-up, and writing it at close, where a failure can only be reported on
+// standard error because the window is already hidden.
+SettingsReadResult LoadSettingsFile(Settings& settings);
+bool SaveSettingsFile(const Settings& settings);
