@@ -1,5 +1,6 @@
 #include "SettingsSamples.h"
 #include "app/settings/SettingsFile.h"
+#include "app/settings/SettingsLookup.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -18,23 +18,6 @@
 //     const SettingsReadResult r = LoadSettingsFile(s);
 //     for (const SettingsReadStep& step : r.doneSteps()) { ... apply step ... }
 
-// Looks names up in the file's text: lines end at CR, LF or CR LF; a line
-// without "=" is ignored; the text before the first "=" is the name, matched
-// ignoring letter case; the first matching line wins; the value is the rest
-// of the line, untrimmed.
-class SettingsLookup
-{
-public:
-    explicit SettingsLookup(QStringView fileText);
-
-    // The value of `name`, or nothing when no line names it.
-    std::optional<QString> value(QLatin1StringView name) const;
-
-private:
-    QStringList m_names;
-    QStringList m_values;
-};
-
 // One step of reading. Most steps convert one key and apply it; two apply
 // what earlier steps read:
 //  - ApplyReadFlags, after the first group of keys: maximise the window when
@@ -45,7 +28,7 @@ struct SettingsReadStep
 {
     enum Kind { Key, ApplyReadFlags, ColumnWidthText };
     Kind kind;
-    SettingKey key; // for Key steps; FFLColumnWidth for ColumnWidthText
+    SettingKey key; // the key read; FFLColumnWidth for ColumnWidthText, unused for ApplyReadFlags
 };
 
 // The steps of reading, in order.

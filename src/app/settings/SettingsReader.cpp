@@ -1,5 +1,7 @@
 #include "app/settings/SettingsFile.h"
 
+#include "app/settings/SettingsLookup.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -62,35 +64,6 @@ constexpr SettingsReadStep kReadingOrder[] = {
 };
 
 } // namespace
-
-SettingsLookup::SettingsLookup(QStringView fileText)
-{
-    const qsizetype size = fileText.size();
-    qsizetype start = 0;
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && fileText[end] != u'\r' && fileText[end] != u'\n')
-            ++end;
-        const QStringView line = fileText.sliced(start, end - start);
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0) {
-            m_names.append(line.first(eq).toString());
-            m_values.append(line.sliced(eq + 1).toString());
-        }
-        if (end + 1 < size && fileText[end] == u'\r' && fileText[end + 1] == u'\n')
-            ++end;
-        start = end + 1;
-    }
-}
-
-std::optional<QString> SettingsLookup::value(QLatin1StringView name) const
-{
-    for (qsizetype i = 0; i < m_names.size(); ++i) {
-        if (SameNameIgnoringCase(m_names[i], name))
-            return m_values[i];
-    }
-    return std::nullopt;
-}
 
 std::span<const SettingsReadStep> SettingsReadingOrder()
 {
