@@ -10,7 +10,7 @@ QString ChooseConfigFolder(const ConfigFolderFacts& facts)
         return QDir::cleanPath(facts.overrideFolder);
     if (!facts.programFolder.isEmpty() && facts.programFolderWritable)
         return QDir::cleanPath(facts.programFolder);
-    // The base directory specification says to ignore a relative path.
+    // XDG base directories: a relative XDG_CONFIG_HOME is to be ignored.
     QString configHome = facts.xdgConfigHome;
     if (configHome.isEmpty() || QDir::isRelativePath(configHome))
         configHome = facts.homeFolder + QStringLiteral("/.config");

@@ -61,8 +61,10 @@ enum class SettingKey {
 // that a value no control has touched goes back to the file unchanged.
 struct Settings
 {
-    // Window bounds in the normal (not maximised) state. The window replaces
-    // these with its designed geometry before the file is read.
+    // Window bounds in the normal (not maximised) state: the frame's position
+    // and the client size (QWidget::pos() and size(), which move() and
+    // resize() give back exactly). The window replaces these with its
+    // designed geometry before the file is read.
     int Left = 0;
     int Top = 0;
     int Width = 1288;
