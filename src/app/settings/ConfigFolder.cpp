@@ -1,0 +1,35 @@
+#include "app/settings/ConfigFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString ChooseConfigFolder(const ConfigFolderFacts& facts)
+{
+    if (!facts.overrideFolder.isEmpty())
+        return QDir::cleanPath(facts.overrideFolder);
+    if (!facts.programFolder.isEmpty() && facts.programFolderWritable)
+        return QDir::cleanPath(facts.programFolder);
+    // XDG base directories: a relative XDG_CONFIG_HOME is to be ignored.
+    QString configHome = facts.xdgConfigHome;
+    if (configHome.isEmpty() || QDir::isRelativePath(configHome))
+        configHome = facts.homeFolder + QStringLiteral("/.config");
+    return QDir::cleanPath(configHome + QStringLiteral("/KivoEdit"));
+}
+
+QString ConfigFolder()
+{
+    ConfigFolderFacts facts;
+    facts.overrideFolder = qEnvironmentVariable("KIVOEDIT_CONFIG_DIR");
+    facts.programFolder = QCoreApplication::applicationDirPath();
+    facts.programFolderWritable
+        = !facts.programFolder.isEmpty() && QFileInfo(facts.programFolder).isWritable();
+    facts.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    facts.homeFolder = QDir::homePath();
+    return ChooseConfigFolder(facts);
+}
+
+QString SettingsFileName()
+{
+    return ConfigFolder() + QStringLiteral("/KivoEdit.ini");
+}

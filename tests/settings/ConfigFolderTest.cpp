@@ -1,0 +1,108 @@
+#include "app/settings/ConfigFolder.h"
+#include "app/settings/SettingsFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sets KIVOEDIT_CONFIG_DIR for one test and puts the old state back.
+class ConfigDirOverride
+{
+public:
+    explicit ConfigDirOverride(const QString& folder)
+        : m_wasSet(qEnvironmentVariableIsSet(kName))
+        , m_saved(qgetenv(kName))
+    {
+        if (folder.isNull())
+            qunsetenv(kName);
+        else
+            qputenv(kName, folder.toUtf8());
+    }
+    ~ConfigDirOverride()
+    {
+        if (m_wasSet)
+            qputenv(kName, m_saved);
+        else
+            qunsetenv(kName);
+    }
+
+private:
+    static constexpr const char* kName = "KIVOEDIT_CONFIG_DIR";
+    bool m_wasSet;
+    QByteArray m_saved;
+};
+
+} // namespace
+
+TEST(ConfigFolder, ChoosesOverrideThenWritableProgramFolderThenXdg)
+{
+    struct Case
+    {
+        const char* why;
+        ConfigFolderFacts facts;
+        QString folder;
+    };
+    const QString home = QStringLiteral("/home/kivo");
+    const Case cases[] = {
+        { "override wins", { "/tmp/conf/", "/opt/kivo", true, "/xdg", home }, "/tmp/conf" },
+        { "writable program folder", { "", "/opt/kivo", true, "/xdg", home }, "/opt/kivo" },
+        { "read-only program folder", { "", "/usr/bin", false, "/xdg", home }, "/xdg/KivoEdit" },
+        { "no XDG_CONFIG_HOME", { "", "/usr/bin", false, "", home },
+            "/home/kivo/.config/KivoEdit" },
+        { "relative XDG_CONFIG_HOME ignored", { "", "/usr/bin", false, "conf", home },
+            "/home/kivo/.config/KivoEdit" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseConfigFolder(c.facts), c.folder) << c.why;
+}
+
+TEST(ConfigFolder, SettingsFileFollowsTheEnvironment)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        const ConfigDirOverride set(dir.path());
+        EXPECT_EQ(SettingsFileName(), dir.path() + "/KivoEdit.ini");
+    }
+    // The test executable's folder is writable, so it holds the file.
+    const ConfigDirOverride unset { QString() };
+    EXPECT_EQ(SettingsFileName(), QCoreApplication::applicationDirPath() + "/KivoEdit.ini");
+}
+
+TEST(ConfigFolder, ProgramSettingsFileSavesAndLoads)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ConfigDirOverride set(dir.filePath("conf"));
+
+    Settings settings;
+    settings.FPnlFRHeight = 177;
+    ASSERT_TRUE(SaveSettingsFile(settings));
+    EXPECT_TRUE(QFile::exists(dir.filePath("conf/KivoEdit.ini")));
+
+    Settings read;
+    EXPECT_TRUE(LoadSettingsFile(read).completed());
+    EXPECT_EQ(read.FPnlFRHeight, 177);
+}
+
+TEST(ConfigFolder, ProgramSettingsFileReportsFailureOnStandardError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QFile blocker(dir.filePath("blocker"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const ConfigDirOverride set(dir.filePath("blocker"));
+
+    testing::internal::CaptureStderr();
+    const bool saved = SaveSettingsFile(Settings {});
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(message.find("cannot write the settings file"), std::string::npos) << message;
+    EXPECT_NE(message.find((dir.path() + "/blocker/KivoEdit.ini").toStdString()), std::string::npos)
+        << message;
+}
