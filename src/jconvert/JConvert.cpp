@@ -2,6 +2,9 @@
 // from a detected encoding to a target.
 #include "jconvert/JConvert.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr unsigned char Esc = 0x1B;
@@ -24,58 +27,86 @@ private:
     std::size_t m_n;
 };
 
-void Append(std::string& out, BytePair pair)
-{
-    out.push_back(static_cast<char>(pair[0]));
-    out.push_back(static_cast<char>(pair[1]));
-}
+// Appends to a string through a raw pointer: callers reserve room for the
+// bytes of one step, then write them without a check per byte.
+class Output {
+public:
+    explicit Output(std::size_t expected) { m_s.resize(expected + 16); m_p = m_s.data(); }
 
-void Append(std::string& out, unsigned char c)
-{
-    out.push_back(static_cast<char>(c));
-}
+    void reserve(std::size_t bytes)
+    {
+        const std::size_t used = static_cast<std::size_t>(m_p - m_s.data());
+        if (m_s.size() - used < bytes) {
+            m_s.resize(std::max(2 * m_s.size(), used + bytes));
+            m_p = m_s.data() + used;
+        }
+    }
+    void put(unsigned char c) { *m_p++ = static_cast<char>(c); }
+    void put(BytePair pair)
+    {
+        put(pair[0]);
+        put(pair[1]);
+    }
+    void put(std::string_view bytes)
+    {
+        for (char c : bytes)
+            *m_p++ = c;
+    }
+    std::string take()
+    {
+        m_s.resize(static_cast<std::size_t>(m_p - m_s.data()));
+        return std::move(m_s);
+    }
 
-// EUC-JP or Shift_JIS to JIS. toPair(text, i) appends the JIS character
-// for the byte at i (0x80 and above) and returns the position after it.
+private:
+    std::string m_s;
+    char* m_p;
+};
+
+// The most one step of a converter writes: an escape and a pair.
+constexpr std::size_t MaxStep = 5;
+
+// EUC-JP or Shift_JIS to JIS. toPair(text, i, out) writes the JIS
+// character for the byte at i (0x80 and above) and returns the position
+// after what it consumed.
 template<typename ToPair>
 std::string ToJis(std::string_view text, ToPair toPair)
 {
     const Bytes in(text);
-    std::string out;
-    out.reserve(text.size() + text.size() / 8 + 8);
+    Output out(text.size() + text.size() / 8);
     bool twoByte = false;
     std::size_t i = 0;
     while (i < in.size()) {
+        out.reserve(MaxStep);
         const unsigned char c = in[i];
         if (c >= 0x80) {
             if (!twoByte) {
-                out += OpenTwoByte;
+                out.put(OpenTwoByte);
                 twoByte = true;
             }
-            i = toPair(text, i, out);
+            i = toPair(in, text, i, out);
             continue;
         }
         if (twoByte) {
-            out += CloseTwoByte;
+            out.put(CloseTwoByte);
             twoByte = false;
         }
-        Append(out, c);
+        out.put(c);
         ++i;
     }
-    return out;
+    return out.take();
 }
 
 // JIS to EUC-JP or Shift_JIS. An escape sequence is dropped whole (three
 // bytes, or what is left of them at the end of the text); its second byte
 // sets the mode. The byte after it is handled in the new mode at once,
-// without looking for another escape. handle(in, i, twoByte, out) handles
-// the byte at i and returns the position after what it consumed.
+// without looking for another escape. handle(in, i, twoByte, out) writes
+// what the byte at i gives and returns the position after what it consumed.
 template<typename Handle>
 std::string FromJis(std::string_view text, Handle handle)
 {
     const Bytes in(text);
-    std::string out;
-    out.reserve(text.size());
+    Output out(text.size());
     bool twoByte = false;
     std::size_t i = 0;
     while (i < in.size()) {
@@ -90,58 +121,57 @@ std::string FromJis(std::string_view text, Handle handle)
             if (i >= in.size())
                 break;
         }
+        out.reserve(MaxStep);
         i = handle(in, i, twoByte, out);
     }
-    return out;
+    return out.take();
 }
 
 } // namespace
 
 std::string EucToJis(std::string_view text)
 {
-    return ToJis(text, [](std::string_view t, std::size_t i, std::string& out) {
-        if (static_cast<unsigned char>(t[i]) == 0x8E) {
-            Append(out, EucKanaToJis(t, i));
+    return ToJis(text, [](const Bytes& in, std::string_view t, std::size_t i, Output& out) {
+        if (in[i] == 0x8E) {
+            out.put(EucKanaToJis(t, i));
             return i;
         }
-        const Bytes in(t);
-        Append(out, static_cast<unsigned char>(in[i] & 0x7F));
-        Append(out, static_cast<unsigned char>(in[i + 1] & 0x7F));
+        out.put(static_cast<unsigned char>(in[i] & 0x7F));
+        out.put(static_cast<unsigned char>(in[i + 1] & 0x7F));
         return i + 2;
     });
 }
 
 std::string SjisToJis(std::string_view text)
 {
-    return ToJis(text, [](std::string_view t, std::size_t i, std::string& out) {
-        const Bytes in(t);
+    return ToJis(text, [](const Bytes& in, std::string_view t, std::size_t i, Output& out) {
         const unsigned char c = in[i];
         if (c >= 0xA1 && c <= 0xDF) {
-            Append(out, SjisKanaToJis(t, i));
+            out.put(SjisKanaToJis(t, i));
             return i;
         }
-        Append(out, SjisPairToJis(c, in[i + 1]));
+        out.put(SjisPairToJis(c, in[i + 1]));
         return i + 2;
     });
 }
 
 std::string JisToEuc(std::string_view text)
 {
-    return FromJis(text, [](const Bytes& in, std::size_t i, bool twoByte, std::string& out) {
+    return FromJis(text, [](const Bytes& in, std::size_t i, bool twoByte, Output& out) {
         const unsigned char c = in[i];
-        Append(out, twoByte && c >= 0x21 && c <= 0x7E ? static_cast<unsigned char>(c | 0x80) : c);
+        out.put(twoByte && c >= 0x21 && c <= 0x7E ? static_cast<unsigned char>(c | 0x80) : c);
         return i + 1;
     });
 }
 
 std::string JisToSjis(std::string_view text)
 {
-    return FromJis(text, [](const Bytes& in, std::size_t i, bool twoByte, std::string& out) {
+    return FromJis(text, [](const Bytes& in, std::size_t i, bool twoByte, Output& out) {
         if (!twoByte) {
-            Append(out, in[i]);
+            out.put(in[i]);
             return i + 1;
         }
-        Append(out, JisPairToSjis(in[i], in[i + 1]));
+        out.put(JisPairToSjis(in[i], in[i + 1]));
         return i + 2;
     });
 }
@@ -149,48 +179,48 @@ std::string JisToSjis(std::string_view text)
 std::string EucToSjis(std::string_view text)
 {
     const Bytes in(text);
-    std::string out;
-    out.reserve(text.size());
+    Output out(text.size());
     std::size_t i = 0;
     while (i < in.size()) {
+        out.reserve(2);
         const unsigned char c = in[i];
         if (c >= 0x81 && c <= 0xFE) {
             if (c == 0x8E)
-                Append(out, in[i + 1]);
+                out.put(in[i + 1]);
             else
-                Append(out, JisPairToSjis(c & 0x7F, in[i + 1] & 0x7F));
+                out.put(JisPairToSjis(c & 0x7F, in[i + 1] & 0x7F));
             i += 2;
         } else {
-            Append(out, c);
+            out.put(c);
             ++i;
         }
     }
-    return out;
+    return out.take();
 }
 
 std::string SjisToEuc(std::string_view text)
 {
     const Bytes in(text);
-    std::string out;
-    out.reserve(text.size() + text.size() / 4);
+    Output out(text.size() + text.size() / 8);
     std::size_t i = 0;
     while (i < in.size()) {
+        out.reserve(2);
         const unsigned char c = in[i];
         if (c <= 0x7F) {
-            Append(out, c);
+            out.put(c);
             ++i;
         } else if (c >= 0xA1 && c <= 0xDF) {
-            Append(out, 0x8E);
-            Append(out, c);
+            out.put(0x8E);
+            out.put(c);
             ++i;
         } else {
             const BytePair jis = SjisPairToJis(c, in[i + 1]);
-            Append(out, static_cast<unsigned char>(jis[0] | 0x80));
-            Append(out, static_cast<unsigned char>(jis[1] | 0x80));
+            out.put(static_cast<unsigned char>(jis[0] | 0x80));
+            out.put(static_cast<unsigned char>(jis[1] | 0x80));
             i += 2;
         }
     }
-    return out;
+    return out.take();
 }
 
 std::string ConvertJapaneseCode(std::string_view text, JapaneseCode target)
