@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Compares kivoconv with nkf and iconv on one generated corpus and prints
+# throughput (MB/s, best of RUNS runs of the whole process, file in the page
+# cache, output to /dev/null) and kivoconv's speed ratio to each peer.
+# Usage: bench/jconvert/compare.sh [MEGABYTES] [RUNS]     (default 32 MB, 5 runs)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+megabytes=${1:-32}
+runs=${2:-5}
+
+scripts/install-deps.sh nkf
+
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_BENCH=ON -DKIVO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target kivoconv jconvert_corpus jconvert_bench >/dev/null
+
+corpus=$build/jconvert-corpus
+mkdir -p "$corpus"
+"$build/bench/jconvert/jconvert_corpus" "$megabytes" "$corpus"
+kivoconv=$build/tools/kivoconv/kivoconv
+
+# best_seconds CMD...: the shortest wall time of RUNS runs, in seconds.
+best_seconds() {
+  local best="" start end t
+  for _ in $(seq "$runs"); do
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    t=$((end - start))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  echo "scale=6; $best / 1000000000" | bc
+}
+
+mbps() { # mbps FILE SECONDS
+  echo "scale=1; $(stat -c %s "$1") / 1048576 / $2" | bc
+}
+
+ratio() { # ratio OUR_SECONDS THEIR_SECONDS: how many times faster we are
+  echo "scale=2; $2 / $1" | bc
+}
+
+# Output with ESC ( B and ESC ( J counted as one: JIS writers differ there.
+normalised() {
+  "$@" 2>/dev/null | LC_ALL=C sed 's/\x1b(B/\x1b(J/g'
+}
+
+printf 'Corpus: %s MB of generated Japanese text, best of %s runs, %s\n\n' "$megabytes" "$runs" "$(nproc) CPU(s)"
+printf '| %-22s | %9s | %9s | %9s | %8s | %8s | %-12s |\n' conversion "kivoconv" nkf iconv "vs nkf" "vs iconv" "same as nkf"
+printf '|%s|%s|%s|%s|%s|%s|%s|\n' "-----------------------:" "----------:" "----------:" "----------:" "---------:" "---------:" "--------------"
+
+# row LABEL INPUT "KIVOCONV ARGS" "NKF ARGS" "ICONV ARGS" (empty: no such peer)
+row() {
+  local label=$1 input=$2 k_args=$3 n_args=$4 i_args=$5
+  local k n i k_mb n_mb="-" i_mb="-" n_ratio="-" i_ratio="-" agree="-"
+  # shellcheck disable=SC2086
+  k=$(best_seconds "$kivoconv" $k_args "$input")
+  k_mb=$(mbps "$input" "$k")
+  if [ -n "$n_args" ]; then
+    # shellcheck disable=SC2086
+    n=$(best_seconds nkf $n_args "$input")
+    n_mb=$(mbps "$input" "$n")
+    n_ratio="$(ratio "$k" "$n")x"
+    # shellcheck disable=SC2086
+    if cmp -s <(normalised "$kivoconv" $k_args "$input") <(normalised nkf $n_args "$input"); then
+      agree=same
+    else
+      agree=differs
+    fi
+  fi
+  if [ -n "$i_args" ]; then
+    # shellcheck disable=SC2086
+    i=$(best_seconds iconv $i_args "$input")
+    i_mb=$(mbps "$input" "$i")
+    i_ratio="$(ratio "$k" "$i")x"
+  fi
+  printf '| %-22s | %9s | %9s | %9s | %8s | %8s | %-12s |\n' "$label" "$k_mb" "$n_mb" "$i_mb" "$n_ratio" "$i_ratio" "$agree"
+}
+
+row "SJIS -> EUC-JP" "$corpus/corpus.sjis" "-f sjis -t euc" "-S -e" "-f SHIFT_JIS -t EUC-JP"
+row "EUC-JP -> SJIS" "$corpus/corpus.euc" "-f euc -t sjis" "-E -s" "-f EUC-JP -t SHIFT_JIS"
+row "SJIS -> JIS" "$corpus/corpus.sjis" "-f sjis -t jis" "-S -j" "-f SHIFT_JIS -t ISO-2022-JP"
+row "JIS -> SJIS" "$corpus/corpus.jis" "-f jis -t sjis" "-J -s" "-f ISO-2022-JP -t SHIFT_JIS"
+row "JIS -> EUC-JP" "$corpus/corpus.jis" "-f jis -t euc" "-J -e" "-f ISO-2022-JP -t EUC-JP"
+row "EUC-JP -> JIS" "$corpus/corpus.euc" "-f euc -t jis" "-E -j" "-f EUC-JP -t ISO-2022-JP"
+row "detected EUC -> SJIS" "$corpus/corpus.euc" "-t sjis" "-s" ""
+row "SJIS -> UTF-8" "$corpus/corpus.sjis" "-f sjis -t utf8" "-S -w" "-f CP932 -t UTF-8"
+row "guess (detect only)" "$corpus/corpus.euc" "-g" "--guess" ""
+
+printf '\nMB/s: corpus megabytes per wall second of the whole process. "vs": the peer'"'"'s\n'
+printf 'time divided by kivoconv'"'"'s (above 1: kivoconv is faster). "same as nkf": whether\n'
+printf 'both wrote the same bytes, ESC ( B and ESC ( J counted as one.\n\n'
+printf 'In-process throughput of the library (Google Benchmark):\n'
+"$build/bench/jconvert/jconvert_bench" --benchmark_min_time=0.5 2>/dev/null | grep BM_
