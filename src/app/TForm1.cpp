@@ -16,7 +16,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QToolTip>
+#include <QUrl>
 
 namespace {
 
@@ -84,8 +86,8 @@ void TForm1::FormCreate(const QStringList& arguments)
     CreateActions();
     BindCommandStrip();
     // 5. The tag names that never get a closing tag.
-    NoEndTagList = { QStringLiteral("img"), QStringLiteral("input"), QStringLiteral("p"),
-        QStringLiteral("br"), QStringLiteral("hr"), QStringLiteral("option") };
+    NoEndTagList = {QStringLiteral("img"), QStringLiteral("input"), QStringLiteral("p"),
+        QStringLiteral("br"), QStringLiteral("hr"), QStringLiteral("option")};
     // 6. The first, untitled document.
     m_docs->AddTab(kUntitledCaption);
     m_docs->MemoCreate(0);
@@ -94,8 +96,9 @@ void TForm1::FormCreate(const QStringList& arguments)
     t.BtnWordWrap->setChecked(true);
     m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isChecked());
     // 11. Colouring. 12. Auto-completion.
-    // 13. The file named on the command line.
-    Q_UNUSED(arguments);
+    // 13. The file named on the command line opens into the blank first tab.
+    if (!arguments.isEmpty() && !arguments.first().isEmpty())
+        m_commands->AddFile(arguments.first());
     // 14. Layout colours, 16. applied.
     m_colours = LayoutColours::FromButtonFace(palette().color(QPalette::Button));
     UpdateLabelColors();
@@ -106,15 +109,15 @@ void TForm1::FormCreate(const QStringList& arguments)
 void TForm1::CreateActions()
 {
     const QHash<QString, std::function<void()>> handlers = {
-        { QStringLiteral("ActTab"), [this] { m_docs->TabNext(); } },
-        { QStringLiteral("ActMenu"), [this] { ActMenuExecute(); } },
-        { QStringLiteral("ActNew"), [this] { m_commands->MNewClick(); } },
-        { QStringLiteral("ActClose"), [this] { m_commands->MCloseClick(); } },
-        { QStringLiteral("ActCloseAll"), [this] { m_commands->MCloseAllClick(); } },
-        { QStringLiteral("ActWordWrap"), [this] { BtnWordWrapClick(); } },
-        { QStringLiteral("ActToolbar"), [this] { MToolBarClick(); } },
-        { QStringLiteral("ActOp"), [] {} },
-        { QStringLiteral("ActExit"), [] {} },
+        {QStringLiteral("ActTab"), [this] { m_docs->TabNext(); }},
+        {QStringLiteral("ActMenu"), [this] { ActMenuExecute(); }},
+        {QStringLiteral("ActNew"), [this] { m_commands->MNewClick(); }},
+        {QStringLiteral("ActClose"), [this] { m_commands->MCloseClick(); }},
+        {QStringLiteral("ActCloseAll"), [this] { m_commands->MCloseAllClick(); }},
+        {QStringLiteral("ActWordWrap"), [this] { BtnWordWrapClick(); }},
+        {QStringLiteral("ActToolbar"), [this] { MToolBarClick(); }},
+        {QStringLiteral("ActOp"), [] {}},
+        {QStringLiteral("ActExit"), [] {}},
     };
     for (const KeyboardAction& spec : KeyboardActions()) {
         auto* action = new QAction(this);
@@ -132,15 +135,18 @@ void TForm1::BindCommandStrip()
 {
     connect(t.BtnNew, &QAbstractButton::clicked, this, [this] { m_commands->MNewClick(); });
     connect(t.BtnWordWrap, &QAbstractButton::clicked, this, [this] { BtnWordWrapClick(); });
+    t.PnlMenuSave->SetAction(t.BtnSave, [this] { m_commands->MSaveClick(); });
+    t.PnlMenuSave->SetAction(t.BtnSaveAs, [this] { m_commands->MSaveAsClick(); });
+    t.PnlMenuSave->SetAction(t.BtnSaveAll, [this] { m_commands->MSaveAllClick(); });
     t.PnlMenuClose->SetAction(t.BtnClose, [this] { m_commands->MCloseClick(); });
     t.PnlMenuClose->SetAction(t.BtnCloseAll, [this] { m_commands->MCloseAllClick(); });
     t.pnlMenuEncoding->SetAction(t.BtnSJIS, [this] { m_docs->BtnSJISClick(); });
     t.pnlMenuEncoding->SetAction(t.BtnJIS, [this] { m_docs->BtnJISClick(); });
     t.pnlMenuEncoding->SetAction(t.BtnEUC, [this] { m_docs->BtnEUCClick(); });
     t.pnlMenuEncoding->SetAction(t.BtnUTF8, [this] { m_docs->BtnUTF8Click(); });
-    for (PopupMenuPanel* popup : { t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding }) {
+    for (PopupMenuPanel* popup : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding}) {
         connect(popup, &PopupMenuPanel::entryChosen, this, [this] {
-            for (PopupMenuPanel* p : { t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding })
+            for (PopupMenuPanel* p : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding})
                 p->Close();
         });
         connect(popup, &PopupMenuPanel::hintChanged, this,
@@ -191,7 +197,7 @@ bool TForm1::FormClose()
 {
     if (isMaximized() || isMinimized())
         showNormal();
-    for (PopupMenuPanel* p : { t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding })
+    for (PopupMenuPanel* p : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding})
         p->Close();
     for (int i = 0; i < m_docs->Count(); ++i) {
         if (!m_docs->IsModified(i))
@@ -237,6 +243,35 @@ void TForm1::FormResize()
 {
     // The Search/Replace halves and the Files list's columns follow the
     // window's size once those panels exist.
+}
+
+// ---------------------------------------------------------------- drops
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    DropFiles(paths);
+}
+
+// Files open one after another, each through AddFile; the last is current.
+void TForm1::DropFiles(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        m_commands->AddFile(path);
+    SayStatus(this, QStringLiteral("Drop Successful"));
 }
 
 // ---------------------------------------------------------------- commands

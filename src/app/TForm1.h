@@ -38,6 +38,7 @@ public:
     void AppDeactivate();
     void FormResize();
 
+    void DropFiles(const QStringList& paths);
     void BtnWordWrapClick();
     void MToolBarClick();
     void ActMenuExecute();
@@ -47,6 +48,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -20,28 +20,14 @@ void DocumentCommands::SayStatus(const QString& message) const
     ::SayStatus(window, message);
 }
 
-void DocumentCommands::NewFile()
+// Nested freezes release the drawing only at the outermost level.
+void DocumentCommands::Freeze(bool frozen)
 {
-    SayStatus(QStringLiteral(" Ctrl + N = NEW"));
-    const int index = docs.AddTab(kUntitledCaption);
-    docs.MemoCreate(index);
-    docs.TabChange(index);
-    docs.CurrentEditor()->SetModified(false);
-    if (ApplyLinkColouring)
-        ApplyLinkColouring(docs.CurrentEditor());
-}
-
-void DocumentCommands::MNewClick()
-{
-    window->setUpdatesEnabled(false);
-    NewFile();
-    window->setUpdatesEnabled(true);
-}
-
-void DocumentCommands::MSaveClick()
-{
-    if (SaveStep)
-        SaveStep();
+    m_freeze += frozen ? 1 : -1;
+    if (frozen && m_freeze == 1)
+        window->setUpdatesEnabled(false);
+    else if (!frozen && m_freeze == 0)
+        window->setUpdatesEnabled(true);
 }
 
 void DocumentCommands::MCloseClick()
@@ -57,9 +43,8 @@ void DocumentCommands::MCloseClick()
             MSaveClick();
         } else {
             // Dropping the changes clears the mark, which ends the loop.
-            docs.SetCaption(
-                docs.CurrentIndex(), docs.Caption(docs.CurrentIndex()).mid(kModifiedMark.size()));
-            break;
+            const int i = docs.CurrentIndex();
+            docs.SetCaption(i, docs.Caption(i).mid(kModifiedMark.size()));
         }
     }
     docs.TabDelete(docs.CurrentIndex());

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "documents/FileKinds.h"
 #include "documents/Prompts.h"
 
 #include <QObject>
 
 class Documents;
+class MemoEditor;
 class QWidget;
 
-// The document lifecycle commands: new, save, close.
+// The document lifecycle: opening files into documents, new documents,
+// saving and closing.
 class DocumentCommands : public QObject
 {
     Q_OBJECT
@@ -16,22 +19,39 @@ public:
 
     Prompts prompts;
 
+    // ---- opening (DocumentOpen.cpp)
+    void AddFile(const QString& path);
+    void OpenFile(const QString& path);
     void NewFile();
     void MNewClick();
+
+    // ---- saving (DocumentSave.cpp)
     void MSaveClick();
+    void MSaveAsClick();
+    void MSaveAllClick();
+
+    // ---- closing
     void MCloseClick();
     void MCloseAllClick();
 
-    // Writes the current document to its file.
-    std::function<void()> SaveStep;
-    // Hides the preview once nothing is left open.
+    // Hooks into subsystems that follow the documents. Each may stay unset.
+    std::function<void(MemoEditor*, Colouring)> ApplyColouring; // by extension
+    std::function<void(MemoEditor*)> ApplyLinkColouring; // when BtnURL is down
+    std::function<void(const QString&)> IE; // the preview follows a file
     std::function<void()> IEHide;
-    // Gives a new document the link colouring when that is switched on.
-    std::function<void(class MemoEditor*)> ApplyLinkColouring;
+    std::function<void()> RefreshPreview; // after a save, when the preview shows
+    std::function<void()> RefreshFileList;
 
 private:
     void SayStatus(const QString& message) const;
+    void Freeze(bool frozen);
+    // Encodes the current document for `path`, asking first when characters
+    // would be lost or an inexactly read file replaced. False: do not write.
+    bool PrepareSave(const QString& path, QByteArray* bytes);
+    bool WriteCurrent(const QString& path, QString* error);
+    void MarkSaved(const QString& path);
 
     Documents& docs;
     QWidget* window;
+    int m_freeze = 0;
 };

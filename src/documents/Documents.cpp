@@ -82,6 +82,26 @@ bool Documents::IsModified(int index) const
     return Caption(index).startsWith(QLatin1Char('!'));
 }
 
+TextFileFormat Documents::FormatOf(int index) const
+{
+    const DocumentFileState& state = DocumentStates.at(index);
+    return TextFileFormat {DocumentEncodings.at(index), state.bom, state.lineEnd};
+}
+
+void Documents::SetTabNote(int index, const QString& note)
+{
+    w.TC->setTabToolTip(index, note);
+}
+
+int Documents::IndexOfFile(const QString& path) const
+{
+    for (int i = 0; i < DocumentFiles.size(); ++i) {
+        if (DocumentFiles.at(i).compare(path, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 QString Documents::curFile() const
 {
     return DocumentFiles.value(CurrentIndex());
@@ -139,6 +159,7 @@ void Documents::MemoCreate(int index)
         for (int i = 0; i < Count(); ++i) {
             if (Editor(i) != memo)
                 continue;
+            DocumentStates[i].pristine.clear();
             if (i == CurrentIndex())
                 MemoSetModified();
             else if (!IsModified(i))
@@ -148,6 +169,7 @@ void Documents::MemoCreate(int index)
 
     DocumentFiles.append(kUntitledFile);
     DocumentEncodings.append(QStringLiteral("none"));
+    DocumentStates.append(DocumentFileState());
     w.TC->setTabData(index, QVariant::fromValue(static_cast<QObject*>(memo)));
 }
 
@@ -210,6 +232,7 @@ void Documents::TabDelete(int index)
         MemoEditor* memo = Editor(index);
         DocumentFiles.removeAt(index);
         DocumentEncodings.removeAt(index);
+        DocumentStates.removeAt(index);
         memo->hide();
         memo->deleteLater();
         {
@@ -227,6 +250,8 @@ void Documents::TabDelete(int index)
     DocumentEncodings[0] = QStringLiteral("none");
     SayStatus(kUntitledFile);
     DocumentFiles[0] = kUntitledFile;
+    DocumentStates[0] = DocumentFileState();
+    w.TC->setTabToolTip(0, QString());
     memo->SetModified(false);
     memo->SetHighlighter(nullptr);
     if (w.BtnURL)
@@ -307,6 +332,7 @@ void Documents::UpdateBtnCharset()
 void Documents::SetEncoding(const QString& name)
 {
     DocumentEncodings[CurrentIndex()] = name;
+    DocumentStates[CurrentIndex()].pristine.clear();
     UpdateBtnCharset();
     MemoModified();
 }

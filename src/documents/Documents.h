@@ -1,7 +1,10 @@
 #pragma once
 
+#include "documents/TextFileFormat.h"
 #include <QObject>
 #include <QPoint>
+
+#include <QByteArray>
 #include <QStringList>
 #include <functional>
 
@@ -17,6 +20,19 @@ inline const QString kUntitledFile = QStringLiteral("new and untitled file");
 // The tab caption of an untitled document, and the modified mark.
 inline const QString kUntitledCaption = QStringLiteral(" ");
 inline const QString kModifiedMark = QStringLiteral("! ");
+
+// What a document remembers of its file besides path and encoding.
+struct DocumentFileState
+{
+    LineEnd lineEnd = LineEnd::LF;
+    bool bom = false;
+    // The file did not survive reading exactly; saving over it asks first.
+    bool inexact = false;
+    QString problem;
+    // The file's bytes while the document is unchanged and they can be
+    // written back exactly; dropped at the first change.
+    QByteArray pristine;
+};
 
 // The controls of the main window that the document tabs work with.
 struct DocumentWidgets
@@ -45,6 +61,16 @@ public:
 
     QStringList DocumentFiles;
     QStringList DocumentEncodings;
+    QList<DocumentFileState> DocumentStates; // parallel to the two lists
+
+    // The format to write document `index` in.
+    TextFileFormat FormatOf(int index) const;
+    // The document holding `path` (letter case ignored), or -1.
+    int IndexOfFile(const QString& path) const;
+    // A note on the document's tab, shown when the pointer rests on it.
+    void SetTabNote(int index, const QString& note);
+    QAbstractButton* LinkButton() const { return w.BtnURL; }
+    QAbstractButton* SaveButton() const { return w.BtnSave; }
 
     int Count() const;
     int CurrentIndex() const;

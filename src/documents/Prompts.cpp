@@ -18,5 +18,8 @@ Prompts Prompts::Dialogs(QWidget* window)
         return QFileDialog::getSaveFileName(owner.data(), QString(), startPath, QString(), nullptr,
             QFileDialog::DontConfirmOverwrite);
     };
+    p.ShowError = [owner](const QString& message) {
+        QMessageBox::warning(owner.data(), QStringLiteral("!KivoEditorPro"), message);
+    };
     return p;
 }

@@ -18,6 +18,8 @@ struct Prompts
     // The save dialog; returns the chosen path, or an empty string when it
     // was cancelled.
     std::function<QString(const QString& startPath)> AskSavePath;
+    // Reports a failure the user must see.
+    std::function<void(const QString& message)> ShowError;
 
     // Dialogs owned by `window`.
     static Prompts Dialogs(QWidget* window);

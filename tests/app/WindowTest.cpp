@@ -14,12 +14,12 @@ TEST_F(Window, StartsWithOneUntitledDocumentAndWelcomes)
     EXPECT_EQ(form->windowTitle(), QStringLiteral(" !KivoEditorPro - Welcome To KivoEdit"));
     EXPECT_EQ(docs().Count(), 1);
     EXPECT_EQ(docs().Caption(0), QStringLiteral(" "));
-    EXPECT_EQ(docs().DocumentFiles, QStringList { QStringLiteral("new and untitled file") });
-    EXPECT_EQ(docs().DocumentEncodings, QStringList { QStringLiteral("none") });
+    EXPECT_EQ(docs().DocumentFiles, QStringList {QStringLiteral("new and untitled file")});
+    EXPECT_EQ(docs().DocumentEncodings, QStringList {QStringLiteral("none")});
     EXPECT_TRUE(memo()->isVisible());
     EXPECT_GE(form->width(), 1288);
     EXPECT_EQ(form->minimumSize(), QSize(560, 500));
-    EXPECT_EQ(form->NoEndTagList, (QStringList { "img", "input", "p", "br", "hr", "option" }));
+    EXPECT_EQ(form->NoEndTagList, (QStringList {"img", "input", "p", "br", "hr", "option"}));
 }
 
 TEST_F(Window, TypingMarksTheDocumentModified)
@@ -71,7 +71,7 @@ TEST_F(Window, TabChangeOutOfRangeChangesNothing)
     Press(Qt::CTRL | Qt::Key_N);
     docs().TabChange(0);
     const QString title = form->windowTitle();
-    for (int bad : { -1, docs().Count() }) {
+    for (int bad : {-1, docs().Count()}) {
         docs().TabChange(bad);
         EXPECT_EQ(docs().CurrentIndex(), 0);
         EXPECT_EQ(form->windowTitle(), title);
@@ -84,7 +84,7 @@ TEST_F(Window, RemovingTabsMakesTheRightNeighbourCurrent)
     Press(Qt::CTRL | Qt::Key_N);
     Press(Qt::CTRL | Qt::Key_N);
     docs().DocumentEncodings
-        = { QStringLiteral("SJIS"), QStringLiteral("EUC"), QStringLiteral("JIS") };
+        = {QStringLiteral("SJIS"), QStringLiteral("EUC"), QStringLiteral("JIS")};
 
     docs().TabChange(1);
     Press(Qt::CTRL | Qt::Key_Q);
@@ -104,10 +104,10 @@ TEST_F(Window, RemovingTabsMakesTheRightNeighbourCurrent)
     EXPECT_EQ(docs().curEncoding(), QStringLiteral("JIS"));
 
     Type(QStringLiteral("text"));
-    answers = { QMessageBox::No };
+    answers = {QMessageBox::No};
     Press(Qt::CTRL | Qt::Key_Q);
     EXPECT_EQ(
-        questions, QStringList { QStringLiteral("Save changes to \"new and untitled file\"?") });
+        questions, QStringList {QStringLiteral("Save changes to \"new and untitled file\"?")});
     EXPECT_EQ(docs().Count(), 1) << "the only tab is reset, not removed";
     EXPECT_EQ(docs().Caption(0), QStringLiteral(" "));
     EXPECT_EQ(docs().curEncoding(), QStringLiteral("none"));
@@ -128,8 +128,7 @@ TEST_F(Window, RightClickClosesATabAndReturnsByIndex)
     QTest::mouseClick(tc, Qt::RightButton, Qt::NoModifier, tc->tabRect(2).center());
     EXPECT_EQ(docs().Count(), 3);
     EXPECT_EQ(docs().DocumentFiles,
-        (QStringList {
-            QStringLiteral("/doc0"), QStringLiteral("/doc1"), QStringLiteral("/doc3") }));
+        (QStringList {QStringLiteral("/doc0"), QStringLiteral("/doc1"), QStringLiteral("/doc3")}));
     EXPECT_EQ(docs().CurrentIndex(), 0);
 
     // The closed tab lay left of the remembered one: the tab after the
@@ -137,7 +136,7 @@ TEST_F(Window, RightClickClosesATabAndReturnsByIndex)
     docs().TabChange(1);
     QTest::mouseClick(tc, Qt::RightButton, Qt::NoModifier, tc->tabRect(0).center());
     EXPECT_EQ(
-        docs().DocumentFiles, (QStringList { QStringLiteral("/doc1"), QStringLiteral("/doc3") }));
+        docs().DocumentFiles, (QStringList {QStringLiteral("/doc1"), QStringLiteral("/doc3")}));
     EXPECT_EQ(docs().curFile(), QStringLiteral("/doc3"));
 }
 
@@ -169,11 +168,11 @@ TEST_F(Window, ClosingTheWindowAsksPerModifiedDocumentInTabOrder)
         Type(QStringLiteral("doc"));
         docs().DocumentFiles[i] = QStringLiteral("/tmp/doc%1").arg(i);
     }
-    answers = { QMessageBox::No, QMessageBox::Cancel };
+    answers = {QMessageBox::No, QMessageBox::Cancel};
     EXPECT_FALSE(form->close());
     EXPECT_EQ(questions,
-        (QStringList { QStringLiteral("Save changes to /tmp/doc0 ?"),
-            QStringLiteral("Save changes to /tmp/doc1 ?") }));
+        (QStringList {QStringLiteral("Save changes to /tmp/doc0 ?"),
+            QStringLiteral("Save changes to /tmp/doc1 ?")}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(docs().Count(), 3);
     for (int i = 0; i < 3; ++i)
@@ -191,11 +190,10 @@ TEST_F(Window, ClosingWithNothingModifiedAsksNothing)
 TEST_F(Window, AYesWhoseSaveFailsKeepsTheWindowOpen)
 {
     Type(QStringLiteral("unsaved"));
-    int saves = 0;
-    form->commands().SaveStep = [&] { ++saves; }; // a save that writes nothing
-    answers = { QMessageBox::Yes };
+    answers = {QMessageBox::Yes};
+    savePath.clear(); // the save dialog is cancelled
     EXPECT_FALSE(form->close());
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saveDialogs, 1);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(docs().IsModified(0));
 }

@@ -1,0 +1,173 @@
+// Saving documents: to their own file, under a new name, or all at once.
+#include "documents/DocumentCommands.h"
+
+#include "documents/Documents.h"
+#include "documents/MemoEditor.h"
+#include "documents/PathNames.h"
+#include "documents/SafeFileWriter.h"
+#include "documents/TextCodec.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+QString CodePointName(const QString& character)
+{
+    const char32_t cp = character.size() == 2
+        ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+        : character.at(0).unicode();
+    return QStringLiteral("U+")
+        + QStringLiteral("%1").arg(static_cast<uint>(cp), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+bool DocumentCommands::PrepareSave(const QString& path, QByteArray* bytes)
+{
+    const int index = docs.CurrentIndex();
+    MemoEditor* memo = docs.CurrentEditor();
+    const DocumentFileState& state = docs.DocumentStates.at(index);
+    const TextFileFormat format = docs.FormatOf(index);
+
+    // An unchanged document read exactly goes back byte for byte.
+    if (!state.pristine.isNull() && !memo->Modified()) {
+        *bytes = state.pristine;
+        return true;
+    }
+
+    if (state.inexact && SameFile(path, docs.DocumentFiles.at(index))) {
+        const auto answer = prompts.Confirm(
+            QStringLiteral(
+                "\"%1\" was not read exactly as it is on disk: %2.\n"
+                "Saving replaces the file with the text as the editor shows it. Save anyway?")
+                .arg(path, state.problem),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+
+    QString text = memo->Text();
+    const Unencodable lost = FindUnencodable(text, format.encoding);
+    if (lost.count > 0) {
+        const auto answer
+            = prompts.Confirm(QStringLiteral("The encoding %1 cannot represent %2 character(s) of "
+                                             "this document, the first being "
+                                             "\"%3\" (%4).\nSave with \"?\" in their place?")
+                                  .arg(format.encoding)
+                                  .arg(lost.count)
+                                  .arg(lost.first, CodePointName(lost.first)),
+                QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+        text = ReplaceUnencodable(text, format.encoding);
+    }
+    *bytes = EncodeText(text, format);
+    return true;
+}
+
+bool DocumentCommands::WriteCurrent(const QString& path, QString* error)
+{
+    QByteArray bytes;
+    if (!PrepareSave(path, &bytes)) {
+        *error = QStringLiteral("not saved");
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = WriteFileSafely(path, bytes, error);
+    QApplication::restoreOverrideCursor();
+    return written;
+}
+
+// The current document now matches the file at `path`.
+void DocumentCommands::MarkSaved(const QString& path)
+{
+    const int index = docs.CurrentIndex();
+    if (docs.SaveButton())
+        docs.SaveButton()->setEnabled(false);
+    docs.SetCaption(index, ExtractName(path));
+    docs.CurrentEditor()->SetModified(false);
+    DocumentFileState& state = docs.DocumentStates[index];
+    state.inexact = false;
+    state.problem.clear();
+    state.pristine.clear();
+    docs.SetTabNote(index, QString());
+}
+
+void DocumentCommands::MSaveClick()
+{
+    const QString path = docs.curFile();
+    if (path == kUntitledFile) {
+        MSaveAsClick();
+        return;
+    }
+    QString error;
+    if (!WriteCurrent(path, &error)) {
+        if (error == QLatin1String("not saved")) {
+            SayStatus(QStringLiteral("! not saved"));
+            return;
+        }
+        // The user may choose another name; if not, the reason stays shown.
+        MSaveAsClick();
+        if (docs.IsModified(docs.CurrentIndex()))
+            SayStatus(QStringLiteral("! failed: %1 (%2)").arg(error, path));
+        return;
+    }
+    MarkSaved(path);
+    SayStatus(QStringLiteral(" saved \"") + path + QStringLiteral("\""));
+    if (RefreshPreview)
+        RefreshPreview();
+}
+
+void DocumentCommands::MSaveAsClick()
+{
+    SayStatus(QStringLiteral(" Shift + Ctrl + S = SAVE AS"));
+    const QString current = docs.curFile();
+    const QString start = current == kUntitledFile ? QDir::currentPath() : current;
+    const QString path = prompts.AskSavePath ? prompts.AskSavePath(start) : QString();
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!WriteCurrent(path, &error)) {
+        if (error == QLatin1String("not saved")) {
+            SayStatus(QStringLiteral("! not saved"));
+            return;
+        }
+        SayStatus(QStringLiteral("! failed: %1 (%2)").arg(error, path));
+        if (prompts.ShowError)
+            prompts.ShowError(QStringLiteral("Cannot save \"%1\":\n%2").arg(path, error));
+        return;
+    }
+    const int index = docs.CurrentIndex();
+    docs.DocumentFiles[index] = QFileInfo(path).absoluteFilePath();
+    MarkSaved(path);
+    if (RefreshFileList)
+        RefreshFileList();
+    if (IE)
+        IE(docs.curFile());
+}
+
+void DocumentCommands::MSaveAllClick()
+{
+    SayStatus(QStringLiteral(" Shift + Ctrl + A = SAVE ALL"));
+    int saved = 0;
+    for (int i = 0; i < docs.Count(); ++i) {
+        docs.TabChange(i);
+        if (!docs.IsModified(i))
+            continue;
+        MSaveClick();
+        if (!docs.IsModified(i))
+            ++saved;
+    }
+    SayStatus(QStringLiteral(" saved %1 out of %2 files").arg(saved).arg(docs.Count()));
+}

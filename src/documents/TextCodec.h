@@ -1,0 +1,47 @@
+#pragma once
+
+#include "documents/TextFileFormat.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The road between a file's bytes and the editor's text. Japanese files go
+// through the encoding unit to Shift_JIS and are decoded as Windows-31J (the
+// Windows code page for Japanese); UTF-8 files are decoded directly.
+
+struct DecodedFile
+{
+    QString text; // line breaks as they are in the file
+    TextFileFormat format;
+    bool cutAt1A = false; // reading stopped at a 0x1A byte
+    // Encoding the text again gives the file's bytes: nothing was lost.
+    bool exact = false;
+    QString problem; // why the file did not survive decoding exactly
+};
+
+// Reads a file's content: up to the first 0x1A byte, UTF-8 when it is valid
+// UTF-8 with at least one multi-byte character or a byte-order mark, else
+// classified and converted as a Japanese encoding.
+DecodedFile DecodeFile(const QByteArray& raw);
+
+// The encoding name recorded for a document whose bytes classify as `code`.
+QString EncodingNameFor(int japaneseCode);
+
+// Characters the encoding cannot represent.
+struct Unencodable
+{
+    qsizetype count = 0;
+    QString first; // the first such character (one code point)
+};
+Unencodable FindUnencodable(const QString& text, const QString& encoding);
+// The text with every character the encoding cannot represent replaced by "?".
+QString ReplaceUnencodable(const QString& text, const QString& encoding);
+
+// The bytes of a file holding `text` (lines joined by LF): lines joined by
+// the format's line end, a line break after the last line (none for an empty
+// text), in the format's encoding.
+QByteArray EncodeText(const QString& text, const TextFileFormat& format);
+
+// Only the characters: `text` encoded as it stands, without touching its
+// line breaks.
+QByteArray EncodeChars(const QString& text, const TextFileFormat& format);
