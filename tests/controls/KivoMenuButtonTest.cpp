@@ -12,6 +12,7 @@ class KivoMenuButtonTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        QCursor::setPos(QPoint(0, 0));
         host.setGeometry(100, 100, 400, 200);
         host.show();
     }
