@@ -149,14 +149,13 @@ void TKivoMenuLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QSize size = this->size();
-    const int w = size.width();
     const int h = size.height();
 
     if (!m_transparent) {
-        const QPoint shape[] = { QPoint(0, 0), QPoint(w - h, 0), QPoint(w, h), QPoint(0, h) };
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_active ? m_activeColor : color());
-        p.drawPolygon(shape, 4);
+        // Filled row by row, so that the slant's pixels are exact.
+        const QColor fill = m_active ? m_activeColor : color();
+        for (int y = 0; y < h; ++y)
+            p.fillRect(0, y, LabelShapeRowWidth(size, y), 1, fill);
     }
 
     const QFontMetrics fm = fontMetrics();

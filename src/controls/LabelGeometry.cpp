@@ -1,5 +1,7 @@
 #include "controls/LabelGeometry.h"
 
+#include <algorithm>
+
 QStringList SplitLabelCaption(const QString& caption)
 {
     QString text = caption;
@@ -28,6 +30,12 @@ QList<QPoint> LabelLinePositions(
         y += lineHeight;
     }
     return positions;
+}
+
+int LabelShapeRowWidth(QSize size, int y)
+{
+    const int width = size.width() - size.height() + y;
+    return std::clamp(width, 0, size.width());
 }
 
 QRect LabelTextClip(QSize size)

@@ -20,6 +20,11 @@ QStringList SplitLabelCaption(const QString& caption);
 QList<QPoint> LabelLinePositions(
     QSize size, const QList<int>& lineWidths, int lineHeight, LabelAlignment alignment);
 
+// How many pixels of row `y` the shape covers, from the left edge: the
+// polygon (0,0) (W-H,0) (W,H) (0,H) with its right edge excluded, so row 0
+// ends just before x = W - H and the last row just before the right edge.
+int LabelShapeRowWidth(QSize size, int y);
+
 // The rectangle every line is clipped to: inside a one-pixel border, ending
 // one pixel before the slant starts.
 QRect LabelTextClip(QSize size);

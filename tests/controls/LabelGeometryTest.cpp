@@ -42,5 +42,8 @@ TEST(LabelGeometry, ClipAndAutoWidth)
     // From (1, 1) up to, not including, (66, 16).
     EXPECT_EQ(LabelTextClip(QSize(84, 17)), QRect(1, 1, 65, 15));
     EXPECT_EQ(LabelAutoWidth(50, 17), 84);
+    EXPECT_EQ(LabelShapeRowWidth(QSize(84, 17), 0), 67);
+    EXPECT_EQ(LabelShapeRowWidth(QSize(84, 17), 16), 83);
+    EXPECT_EQ(LabelShapeRowWidth(QSize(10, 17), 3), 0) << "narrower than high";
     EXPECT_EQ(LabelAutoWidth(0, 16), 32);
 }
