@@ -262,3 +262,15 @@ TEST_F(KivoMenuLabelTest, DefaultsAndClick)
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(200, 5));
     EXPECT_EQ(clicks.count(), 1);
 }
+
+TEST_F(KivoMenuLabelTest, AmpersandIsDrawnAsText)
+{
+    label->setGeometry(0, 0, 200, 17);
+    label->setCaption("A&B");
+    const QImage marked = render();
+    label->setCaption("AB");
+    const QImage plain = render();
+    const int markedWidth = InkBounds(marked, marked.rect(), { kFrame, kSentinel }).width();
+    const int plainWidth = InkBounds(plain, plain.rect(), { kFrame, kSentinel }).width();
+    EXPECT_GE(markedWidth - plainWidth, label->fontMetrics().horizontalAdvance("&") - 1);
+}
