@@ -2,11 +2,14 @@
 
 #include "controls/ButtonColors.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
+#include <algorithm>
 #include <qdrawutil.h>
 
 namespace {
