@@ -73,8 +73,7 @@ TEST_F(KivoMenuLabelTest, ShapeEndsInASlant)
     for (int y = 0; y < 17; ++y) {
         EXPECT_EQ(Px(image, 0, y), Name(kFrame)) << "row " << y;
         EXPECT_EQ(Px(image, 84 - 17 + y - 1, y), Name(kFrame)) << "row " << y;
-        if (84 - 17 + y < 84)
-            EXPECT_EQ(Px(image, 84 - 17 + y, y), Name(kSentinel)) << "row " << y;
+        EXPECT_EQ(Px(image, 84 - 17 + y, y), Name(kSentinel)) << "row " << y;
     }
 }
 
