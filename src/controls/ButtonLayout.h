@@ -19,7 +19,7 @@ struct GlyphCaptionPlacement
 //
 // With the glyph on the left both are packed against the left edge like a
 // menu entry: the glyph `spacing` pixels in, the caption `spacing` + 2 pixels
-// after the glyph; `margin` plays no part. The other layouts centre the pair
+// after the glyph; `margin` is not used. The other layouts centre the pair
 // across the layout direction and use `margin` (-1 centres the pair along
 // it) and `spacing` (-1 spreads the pair evenly). Right-to-left reading
 // swaps the left and right layouts.
