@@ -43,11 +43,11 @@ void BuildEditorPanel(WindowTree& t)
         int width;
     };
     const StripButton strip[] = {
-        { &t.BtnNew, "新規", "New : Ctrl+N", false, 0, 60 },
-        { &t.BtnMenuSave, "保存", "Save", false, 61, 60 },
-        { &t.BtnMenuClose, "閉じる", "Close", false, 122, 60 },
-        { &t.btnMenuEncoding, "SJIS", "Encoding", false, 183, 60 },
-        { &t.BtnWordWrap, "折る", "Word Wrap : Ctrl+W", true, 244, 60 },
+        {&t.BtnNew, "新規", "New : Ctrl+N", false, 0, 60},
+        {&t.BtnMenuSave, "保存", "Save", false, 61, 60},
+        {&t.BtnMenuClose, "閉じる", "Close", false, 122, 60},
+        {&t.btnMenuEncoding, "SJIS", "Encoding", false, 183, 60},
+        {&t.BtnWordWrap, "折る", "Word Wrap : Ctrl+W", true, 244, 60},
     };
     for (const StripButton& b : strip) {
         *b.slot = MakeFlatButton(
@@ -137,15 +137,14 @@ WindowTree BuildWindowTree(QWidget* form)
     t.BtnURL = MakeFlatButton(t.pnlMenu, QStringLiteral("URL"), QString(), true);
 
     t.PnlMenuSave = BuildPopup(form, t.BtnMenuSave,
-        { { &t.BtnSave, "保存", "Save : Ctrl+S" },
-            { &t.BtnSaveAs, "で保存", "Save As : Shift+Ctrl+S" },
-            { &t.BtnSaveAll, "全て保存", "Save All : Shift+Ctrl+A" } });
+        {{&t.BtnSave, "保存", "Save : Ctrl+S"}, {&t.BtnSaveAs, "で保存", "Save As : Shift+Ctrl+S"},
+            {&t.BtnSaveAll, "全て保存", "Save All : Shift+Ctrl+A"}});
     t.BtnSave->setEnabled(false); // enabled while the current document is modified
     t.PnlMenuClose = BuildPopup(form, t.BtnMenuClose,
-        { { &t.BtnClose, "閉じる", "Close : Ctrl+Q" },
-            { &t.BtnCloseAll, "全て閉じる", "Close All : Shift+Ctrl+Q" } });
+        {{&t.BtnClose, "閉じる", "Close : Ctrl+Q"},
+            {&t.BtnCloseAll, "全て閉じる", "Close All : Shift+Ctrl+Q"}});
     t.pnlMenuEncoding = BuildPopup(form, t.btnMenuEncoding,
-        { { &t.BtnSJIS, "SJIS", "Shift_JIS" }, { &t.BtnJIS, "JIS", "7-bit JIS (ISO-2022-JP)" },
-            { &t.BtnEUC, "EUC", "EUC-JP" }, { &t.BtnUTF8, "UTF8", "UTF-8" } });
+        {{&t.BtnSJIS, "SJIS", "Shift_JIS"}, {&t.BtnJIS, "JIS", "7-bit JIS (ISO-2022-JP)"},
+            {&t.BtnEUC, "EUC", "EUC-JP"}, {&t.BtnUTF8, "UTF8", "UTF-8"}});
     return t;
 }

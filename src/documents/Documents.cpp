@@ -212,6 +212,11 @@ void Documents::TCChange()
     memo->SetWordWrap(IsDown(w.BtnWordWrap));
     memo->show();
     memo->repaint();
+    // Typing goes on in the document now shown, unless the focus is
+    // elsewhere (a search box, say).
+    if (QWidget* focus = QApplication::focusWidget(); w.window && w.window->isActiveWindow()
+        && (!focus || focus == w.window || qobject_cast<MemoEditor*>(focus)))
+        memo->setFocus(Qt::OtherFocusReason);
     SayStatus(curFile());
     if (w.BtnURL)
         w.BtnURL->setEnabled(true);

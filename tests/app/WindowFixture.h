@@ -5,6 +5,8 @@
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
@@ -51,10 +53,22 @@ protected:
     Documents& docs() { return form->docs(); }
     MemoEditor* memo() { return docs().CurrentEditor(); }
 
+    // Types text into the current editor, one key event per character (any
+    // character, not only those on a keyboard's keys).
     void Type(const QString& text)
     {
         memo()->setFocus();
-        QTest::keyClicks(memo(), text);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype len = text.at(i).isHighSurrogate() ? 2 : 1;
+            const QString ch = text.mid(i, len);
+            i += len - 1;
+            const int key = ch.size() == 1 && ch.at(0).unicode() < 0x80 ? QKeySequence(ch)[0].key()
+                                                                        : int(Qt::Key_unknown);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
+            QApplication::sendEvent(memo(), &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
+            QApplication::sendEvent(memo(), &release);
+        }
     }
 
     // Presses a shortcut as the user would, in the focused editor.
