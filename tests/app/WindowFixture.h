@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TemporaryConfigDir.h"
 #include "app/TForm1.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
@@ -17,6 +18,7 @@ class WindowFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(configDir.isValid());
         form = std::make_unique<TForm1>(Arguments());
         form->commands().prompts.Confirm
             = [this](const QString& question, QMessageBox::StandardButtons) {
@@ -72,6 +74,8 @@ protected:
         return c;
     }
 
+    // Declared before the window, so that it outlives it.
+    TemporaryConfigDir configDir;
     std::unique_ptr<TForm1> form;
     std::deque<QMessageBox::StandardButton> answers;
     QStringList questions;
