@@ -4,6 +4,7 @@
 #include "app/PopupMenuPanel.h"
 #include "app/SidePanel.h"
 #include "app/StatusLine.h"
+#include "app/WindowSettings.h"
 #include "documents/DocumentCommands.h"
 #include "documents/DocumentTabBar.h"
 #include "documents/Documents.h"
@@ -54,6 +55,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_keys = std::make_unique<EditorKeys>(*m_docs);
     m_docs->SetEditorEvents(m_keys.get());
     m_commands = std::make_unique<DocumentCommands>(*m_docs, this);
+    m_settings = std::make_unique<WindowSettings>();
 
     FormCreate(arguments);
 }
@@ -91,9 +93,11 @@ void TForm1::FormCreate(const QStringList& arguments)
     // 6. The first, untitled document.
     m_docs->AddTab(kUntitledCaption);
     m_docs->MemoCreate(0);
-    // 7. Settings file. 8-9. Options panel lists, rename box colour.
-    // 10. Word wrap after its button (on by default).
-    t.BtnWordWrap->setChecked(true);
+    // 7. Settings file.
+    INILoad();
+    // 8-9. Options panel lists, rename box colour.
+    // 10. Word wrap after its button, which follows the setting.
+    t.BtnWordWrap->setChecked(settings().FWordWrap);
     m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isChecked());
     // 11. Colouring. 12. Auto-completion.
     // 13. The file named on the command line opens into the blank first tab.
@@ -164,7 +168,6 @@ void TForm1::UpdateLabelColors()
     Paint(t.lbl4, QPalette::Window, m_colours.StripColor);
     Paint(t.memoStatus, QPalette::Window, m_colours.StripColor);
     Paint(t.pnlEditorSub, QPalette::Window, m_colours.FrameColor);
-    Paint(t.PnlMemo, QPalette::Window, Qt::white);
     Paint(t.pnlEditor->Caption(), QPalette::Window, m_colours.FrameColor);
     Paint(t.pnlEditor->Caption(), QPalette::WindowText, m_colours.CaptionTextColor);
 }
@@ -220,12 +223,14 @@ bool TForm1::FormClose()
         }
     }
     hide();
+    INISave();
     return true;
 }
 
 void TForm1::AppActivate()
 {
-    m_docs->FMouseFocus = true;
+    // The stored switch stands in for the Options panel's check box.
+    m_docs->FMouseFocus = settings().FMouseFocus;
     CtrlHeld = false;
     ShiftHeld = false;
 }
@@ -277,6 +282,23 @@ void TForm1::DropFiles(const QStringList& paths)
     SayStatus(this, QStringLiteral("Drop Successful"));
 }
 
+// ---------------------------------------------------------------- settings
+
+const Settings& TForm1::settings() const
+{
+    return m_settings->Values();
+}
+
+void TForm1::INILoad()
+{
+    m_settings->INILoad(*this);
+}
+
+void TForm1::INISave()
+{
+    m_settings->INISave(*this);
+}
+
 // ---------------------------------------------------------------- commands
 
 void TForm1::BtnWordWrapClick()
@@ -284,6 +306,11 @@ void TForm1::BtnWordWrapClick()
     setUpdatesEnabled(false);
     m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isChecked());
     setUpdatesEnabled(true);
+}
+
+void TForm1::MHintsClick()
+{
+    m_hintsShown = BtnHintsDown;
 }
 
 void TForm1::MToolBarClick()
@@ -314,6 +341,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::MouseButtonPress) {
         m_altAlone = false;
+    } else if (event->type() == QEvent::ToolTip && !m_hintsShown) {
+        for (QObject* o = watched; o; o = o->parent()) {
+            if (o == this)
+                return true; // hints are off for this window's controls
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

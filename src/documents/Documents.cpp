@@ -125,7 +125,7 @@ void Documents::MemoCreate(int index)
     memo->setMinimumHeight(10);
     memo->setFocusPolicy(Qt::ClickFocus); // no tab stop
     memo->setToolTip(QString());
-    memo->setFont(w.memoArea->font());
+    // No font or colours of its own: the editor follows the editor panel's.
     memo->SetWordWrap(IsDown(w.BtnWordWrap));
     if (auto* grid = qobject_cast<QGridLayout*>(w.memoArea->layout()))
         grid->addWidget(memo, 0, 0); // every editor fills the same area

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TemporaryConfigDir.h"
 #include "app/TForm1.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
@@ -19,6 +20,7 @@ class WindowFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(configDir.isValid());
         form = std::make_unique<TForm1>(Arguments());
         form->commands().prompts.Confirm
             = [this](const QString& question, QMessageBox::StandardButtons) {
@@ -86,6 +88,8 @@ protected:
         return c;
     }
 
+    // Declared before the window, so that it outlives it.
+    TemporaryConfigDir configDir;
     std::unique_ptr<TForm1> form;
     std::deque<QMessageBox::StandardButton> answers;
     QStringList questions;
