@@ -149,14 +149,17 @@ DecodedFile DecodeFile(const QByteArray& raw)
     return out;
 }
 
-QByteArray EncodeChars(const QString& text, const TextFileFormat& format)
+QByteArray EncodeChars(const QString& text, const TextFileFormat& format, bool* failed)
 {
     if (IsUtf8(format.encoding)) {
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
         QByteArray bytes = format.bom ? QByteArray(kUtf8Bom) : QByteArray();
-        bytes += text.toUtf8();
+        bytes += encoder.encode(text);
+        if (failed)
+            *failed = encoder.hasError();
         return bytes;
     }
-    const QByteArray sjis = ToShiftJis(text);
+    const QByteArray sjis = ToShiftJis(text, failed);
     // The text is known to be Shift_JIS here, so it is converted directly
     // rather than classified again.
     if (format.encoding == QLatin1String("EUC"))
@@ -166,8 +169,10 @@ QByteArray EncodeChars(const QString& text, const TextFileFormat& format)
     return sjis;
 }
 
-QByteArray EncodeText(const QString& text, const TextFileFormat& format)
+QByteArray EncodeText(const QString& text, const TextFileFormat& format, bool* failed)
 {
+    if (failed)
+        *failed = false;
     if (text.isEmpty())
         return format.bom && IsUtf8(format.encoding) ? QByteArray(kUtf8Bom) : QByteArray();
     QString laidOut = text;
@@ -178,7 +183,7 @@ QByteArray EncodeText(const QString& text, const TextFileFormat& format)
     laidOut += format.lineEnd == LineEnd::CRLF ? QStringLiteral("\r\n")
         : format.lineEnd == LineEnd::CR        ? QStringLiteral("\r")
                                                : QStringLiteral("\n");
-    return EncodeChars(laidOut, format);
+    return EncodeChars(laidOut, format, failed);
 }
 
 Unencodable FindUnencodable(const QString& text, const QString& encoding)
