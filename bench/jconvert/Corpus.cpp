@@ -39,7 +39,7 @@ std::string MakeSjisCorpus(std::size_t bytes)
         for (unsigned i = 0; i < length; ++i) {
             const unsigned kind = random.next(100);
             if (kind < 45) {
-                AppendJis(out, 0x30 + random.next(0x20), 0x21 + random.next(94)); // level 1 kanji
+                AppendJis(out, 0x30 + random.next(0x1F), 0x21 + random.next(94)); // level 1 kanji, rows 0x30-0x4E
             } else if (kind < 75) {
                 AppendJis(out, 0x24, 0x21 + random.next(0x53)); // hiragana
             } else if (kind < 85) {

@@ -46,7 +46,12 @@ void Run(benchmark::State& state, const std::string& text, F convert)
 } // namespace
 
 static void BM_DetectAmbiguousWholeText(benchmark::State& s) { Run(s, Ambiguous(), DetectJapaneseCode); }
-static void BM_DetectSjis(benchmark::State& s) { Run(s, Sjis(), DetectJapaneseCode); }
+// Stops at the first pair: the time of a call, not a throughput.
+static void BM_DetectSjisStopsAtFirstPair(benchmark::State& s)
+{
+    for (auto _ : s)
+        benchmark::DoNotOptimize(DetectJapaneseCode(Sjis()));
+}
 static void BM_SjisToEuc(benchmark::State& s) { Run(s, Sjis(), SjisToEuc); }
 static void BM_SjisToJis(benchmark::State& s) { Run(s, Sjis(), SjisToJis); }
 static void BM_EucToSjis(benchmark::State& s) { Run(s, Euc(), EucToSjis); }
@@ -59,7 +64,7 @@ static void BM_ConvertEucToSjis(benchmark::State& s)
 }
 
 BENCHMARK(BM_DetectAmbiguousWholeText);
-BENCHMARK(BM_DetectSjis);
+BENCHMARK(BM_DetectSjisStopsAtFirstPair);
 BENCHMARK(BM_SjisToEuc);
 BENCHMARK(BM_SjisToJis);
 BENCHMARK(BM_EucToSjis);

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -41,6 +42,7 @@ bool ReadInput(const QString& name, std::string& bytes)
     std::FILE* in = std::fopen(QFile::encodeName(name).constData(), "rb");
     if (!in)
         return false;
+    bytes.reserve(static_cast<std::size_t>(std::max<qint64>(0, QFileInfo(name).size())));
     const bool ok = ReadAll(in, bytes);
     std::fclose(in);
     return ok;

@@ -1,5 +1,4 @@
-// Character arithmetic: JIS X 0208 <-> Shift_JIS pairs and half-width
-// katakana to full-width.
+// Half-width katakana to full-width JIS X 0208 characters.
 #include "jconvert/JConvert.h"
 
 const std::array<unsigned char, 63> HalfKanaTable = {
@@ -9,33 +8,6 @@ const std::array<unsigned char, 63> HalfKanaTable = {
     0x4D, 0x4E, 0x4F, 0x52, 0x55, 0x58, 0x5B, 0x5E, 0x5F, 0x60, 0x61, 0x62, 0x64,
     0x66, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6F, 0x73, 0x2B, 0x2C,
 };
-
-BytePair JisPairToSjis(unsigned char j1, unsigned char j2)
-{
-    const unsigned char rowOffset = j1 < 0x5F ? 0x70 : 0xB0;
-    unsigned char cellOffset;
-    if (j1 % 2 == 0)
-        cellOffset = 0x7E;
-    else
-        cellOffset = j2 > 0x5F ? 0x20 : 0x1F;
-    const unsigned char s1 = static_cast<unsigned char>((static_cast<unsigned char>(j1 + 1) >> 1) + rowOffset);
-    const unsigned char s2 = static_cast<unsigned char>(j2 + cellOffset);
-    return {s1, s2};
-}
-
-BytePair SjisPairToJis(unsigned char s1, unsigned char s2)
-{
-    const unsigned char rowOffset = s1 < 0xA0 ? 0x70 : 0xB0;
-    unsigned char j1 = static_cast<unsigned char>(2 * (s1 - rowOffset));
-    unsigned char cellOffset;
-    if (s2 < 0x9F) {
-        j1 = static_cast<unsigned char>(j1 - 1);
-        cellOffset = s2 > 0x7F ? 0x20 : 0x1F;
-    } else {
-        cellOffset = 0x7E;
-    }
-    return {j1, static_cast<unsigned char>(s2 - cellOffset)};
-}
 
 namespace {
 
