@@ -44,14 +44,15 @@ BytePair JisPairToSjis(unsigned char j1, unsigned char j2)
 {
     const unsigned rowOffset = j1 < 0x5F ? 0x70 : 0xB0;
     const unsigned s1 = (static_cast<unsigned char>(j1 + 1) >> 1) + rowOffset;
-    return {static_cast<unsigned char>(s1), static_cast<unsigned char>(j2 + JisCellOffsets[j1 & 1][j2])};
+    return { static_cast<unsigned char>(s1),
+        static_cast<unsigned char>(j2 + JisCellOffsets[j1 & 1][j2]) };
 }
 
 BytePair SjisPairToJis(unsigned char s1, unsigned char s2)
 {
     const unsigned rowOffset = s1 < 0xA0 ? 0x70 : 0xB0;
     const unsigned j1 = 2 * (s1 - rowOffset) - SjisOddRow[s2];
-    return {static_cast<unsigned char>(j1), static_cast<unsigned char>(s2 - SjisCellOffsets[s2])};
+    return { static_cast<unsigned char>(j1), static_cast<unsigned char>(s2 - SjisCellOffsets[s2]) };
 }
 
 namespace {
@@ -65,12 +66,12 @@ constexpr std::size_t MaxStep = 5;
 
 // The text being read. A byte past the end reads as 0x00: that is the
 // missing second byte of a pair cut by the end of the text.
-struct Input {
+struct Input
+{
     explicit Input(std::string_view text)
         : p(reinterpret_cast<const unsigned char*>(text.data()))
         , n(text.size())
-    {
-    }
+    { }
     unsigned char operator[](std::size_t i) const { return i < n ? p[i] : 0x00; }
 
     const unsigned char* p;
@@ -80,7 +81,8 @@ struct Input {
 // Where the next output byte goes, and the end of the room for it. The
 // converters keep it in a local variable, so that it stays in a register
 // while bytes are written through it.
-struct Cursor {
+struct Cursor
+{
     unsigned char* p;
     unsigned char* end;
 
@@ -100,13 +102,13 @@ struct Cursor {
 
 // The output string: room for the expected size up front, grown when a
 // step might not fit.
-class Output {
+class Output
+{
 public:
     explicit Output(std::size_t expected)
         : m_s(expected + MaxStep, '\0')
-    {
-    }
-    Cursor start() { return {data(), data() + m_s.size()}; }
+    { }
+    Cursor start() { return { data(), data() + m_s.size() }; }
     // A cursor with room for at least one more step.
     Cursor room(Cursor at)
     {
@@ -114,7 +116,7 @@ public:
             return at;
         const std::size_t used = static_cast<std::size_t>(at.p - data());
         m_s.resize(2 * m_s.size() + MaxStep);
-        return {data() + used, data() + m_s.size()};
+        return { data() + used, data() + m_s.size() };
     }
     std::string take(Cursor at)
     {
@@ -130,8 +132,7 @@ private:
 // EUC-JP or Shift_JIS to JIS. toPair(in, i, out) writes the JIS character
 // for the byte at i (0x80 and above) and returns the position after what
 // it consumed.
-template<typename ToPair>
-std::string ToJis(std::string_view text, ToPair toPair)
+template <typename ToPair> std::string ToJis(std::string_view text, ToPair toPair)
 {
     const Input in(text);
     Output output(text.size() + text.size() / 8);
@@ -164,8 +165,7 @@ std::string ToJis(std::string_view text, ToPair toPair)
 // sets the mode. The byte after it is handled in the new mode at once,
 // without looking for another escape. handle(in, i, twoByte, out) writes
 // what the byte at i gives and returns the position after what it consumed.
-template<typename Handle>
-std::string FromJis(std::string_view text, Handle handle)
+template <typename Handle> std::string FromJis(std::string_view text, Handle handle)
 {
     const Input in(text);
     Output output(text.size());

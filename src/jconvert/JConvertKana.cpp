@@ -1,6 +1,7 @@
 // Half-width katakana to full-width JIS X 0208 characters.
 #include "jconvert/JConvert.h"
 
+// clang-format off
 const std::array<unsigned char, 63> HalfKanaTable = {
     0x23, 0x56, 0x57, 0x22, 0x26, 0x72, 0x21, 0x23, 0x25, 0x27, 0x29, 0x63, 0x65,
     0x67, 0x43, 0x3C, 0x22, 0x24, 0x26, 0x28, 0x2A, 0x2B, 0x2D, 0x2F, 0x31, 0x33,
@@ -8,10 +9,11 @@ const std::array<unsigned char, 63> HalfKanaTable = {
     0x4D, 0x4E, 0x4F, 0x52, 0x55, 0x58, 0x5B, 0x5E, 0x5F, 0x60, 0x61, 0x62, 0x64,
     0x66, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6F, 0x73, 0x2B, 0x2C,
 };
+// clang-format on
 
 namespace {
 
-constexpr BytePair Geta = {0x22, 0x2E}; // stands for a kana byte with no table entry
+constexpr BytePair Geta = { 0x22, 0x2E }; // stands for a kana byte with no table entry
 
 constexpr unsigned char VoicedMark = 0xDE;
 constexpr unsigned char SemiVoicedMark = 0xDF;
@@ -65,10 +67,11 @@ BytePair KanaToJis(std::string_view text, std::size_t kanaAt, std::size_t markAt
     // The row follows the table index, so 0x21..0x5F (the low seven bits)
     // behave like 0xA1..0xDF.
     const unsigned char row = KanaRow(static_cast<unsigned char>(index + 0xA1));
-    if (markAt < text.size() && (markStep == 1 || static_cast<unsigned char>(text[markAt - 1]) == 0x8E)
+    if (markAt < text.size()
+        && (markStep == 1 || static_cast<unsigned char>(text[markAt - 1]) == 0x8E)
         && JoinMark(kana, static_cast<unsigned char>(text[markAt]), cell))
         pos += markStep;
-    return {row, cell};
+    return { row, cell };
 }
 
 } // namespace

@@ -135,7 +135,13 @@ Encoding EncodingForCode(JapaneseCode code)
 const char* CodeName(JapaneseCode code)
 {
     static const char* const names[] = {
-        "CodeAscii", "CodeBinary", "CodeJis", "CodeJisOld", "CodeEuc", "CodeSjis", "CodeAmbiguous",
+        "CodeAscii",
+        "CodeBinary",
+        "CodeJis",
+        "CodeJisOld",
+        "CodeEuc",
+        "CodeSjis",
+        "CodeAmbiguous",
     };
     return code >= CodeAscii && code <= CodeAmbiguous ? names[code] : "unknown";
 }
