@@ -143,13 +143,14 @@ int main(int argc, char** argv)
             status = ExitError;
             continue;
         }
-        const JapaneseCode code = DetectJapaneseCode(bytes);
         if (guessing) {
+            const JapaneseCode code = DetectJapaneseCode(bytes);
             std::printf("%s: %s (%s)\n", qPrintable(name), EncodingName(EncodingForCode(code)),
                 CodeName(code));
             continue;
         }
-        const Converted converted = Convert(bytes, source.value_or(EncodingForCode(code)), *target);
+        const Encoding from = source ? *source : EncodingForCode(DetectJapaneseCode(bytes));
+        const Converted converted = Convert(bytes, from, *target);
         if (converted.substituted > 0) {
             Warn(QString("%1: %2 character(s) could not be converted and were substituted")
                      .arg(name)
