@@ -64,9 +64,8 @@ BytePair KanaToJis(std::string_view text, std::size_t kanaAt, std::size_t markAt
     if (index >= HalfKanaTable.size())
         return Geta;
     unsigned char cell = HalfKanaTable[index];
-    // The row follows the table index, so 0x21..0x5F (the low seven bits)
-    // behave like 0xA1..0xDF.
-    const unsigned char row = KanaRow(static_cast<unsigned char>(index + 0xA1));
+    // Looked up by the low seven bits: 0x21..0x5F behave like 0xA1..0xDF.
+    const unsigned char row = KanaRow(kana | 0x80);
     if (markAt < text.size()
         && (markStep == 1 || static_cast<unsigned char>(text[markAt - 1]) == 0x8E)
         && JoinMark(kana, static_cast<unsigned char>(text[markAt]), cell))
