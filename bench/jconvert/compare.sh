@@ -33,11 +33,11 @@ best_seconds() {
 }
 
 mbps() { # mbps FILE SECONDS
-  echo "scale=1; $(stat -c %s "$1") / 1048576 / $2" | bc
+  printf '%.1f' "$(echo "scale=4; $(stat -c %s "$1") / 1048576 / $2" | bc)"
 }
 
 ratio() { # ratio OUR_SECONDS THEIR_SECONDS: how many times faster we are
-  echo "scale=2; $2 / $1" | bc
+  printf '%.2f' "$(echo "scale=4; $2 / $1" | bc)"
 }
 
 # Output with ESC ( B and ESC ( J counted as one: JIS writers differ there.
