@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 megabytes=${1:-32}
 runs=${2:-5}
 
-scripts/install-deps.sh nkf
+scripts/install-deps.sh nkf bc
 
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_BENCH=ON -DKIVO_BUILD_TESTS=OFF >/dev/null
