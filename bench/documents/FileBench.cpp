@@ -70,7 +70,9 @@ int Make(const QString& dir, int megabytes)
 {
     const std::string sjis = MakeSjisCorpus(static_cast<std::size_t>(megabytes) * 1000 * 1000);
     const QByteArray s(sjis.data(), static_cast<qsizetype>(sjis.size()));
-    const auto path = [&](const char* enc) { return QStringLiteral("%1/%2mb.%3.txt").arg(dir).arg(megabytes).arg(enc); };
+    const auto path = [&](const char* enc) {
+        return QStringLiteral("%1/%2mb.%3.txt").arg(dir).arg(megabytes).arg(enc);
+    };
     Write(path("SJIS"), s);
     Write(path("EUC"), QByteArray::fromStdString(SjisToEuc(sjis)));
     Write(path("JIS"), QByteArray::fromStdString(SjisToJis(sjis)));
@@ -86,7 +88,8 @@ int main(int argc, char** argv)
     if (argc == 4 && QByteArray(argv[1]) == "make")
         return Make(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (argc != 4) {
-        std::fprintf(stderr, "usage: file_bench make DIR MB | (open|floor-open|save|floor-save) FILE ENC\n");
+        std::fprintf(
+            stderr, "usage: file_bench make DIR MB | (open|floor-open|save|floor-save) FILE ENC\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -122,7 +125,13 @@ int main(int argc, char** argv)
     } else if (mode == "save") {
         const TextFileFormat format {enc, false, LineEnd::LF};
         QString error;
-        if (!WriteFileSafely(file + QStringLiteral(".out"), EncodeText(memo.Text(), format), &error)) {
+        const QString text = memo.Text();
+        const qint64 t1 = timer.elapsed();
+        const QByteArray bytes = EncodeText(text, format);
+        const qint64 t2 = timer.elapsed();
+        if (qEnvironmentVariableIsSet("KIVO_BENCH_PHASES"))
+            std::fprintf(stderr, "text %lld encode %lld\n", (long long)t1, (long long)(t2 - t1));
+        if (!WriteFileSafely(file + QStringLiteral(".out"), bytes, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -66,8 +66,9 @@ bool DocumentCommands::PrepareSave(const QString& path, QByteArray* bytes)
         return true;
     const Unencodable lost = FindUnencodable(text, format.encoding);
     const auto answer = prompts.Confirm(
-        QStringLiteral("The encoding %1 cannot represent %2 character(s) of this document, the first being "
-                       "\"%3\" (%4).\nSave with \"?\" in their place?")
+        QStringLiteral(
+            "The encoding %1 cannot represent %2 character(s) of this document, the first being "
+            "\"%3\" (%4).\nSave with \"?\" in their place?")
             .arg(format.encoding)
             .arg(lost.count)
             .arg(lost.first, CodePointName(lost.first)),
