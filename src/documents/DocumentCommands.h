@@ -48,7 +48,8 @@ private:
     // Encodes the current document for `path`, asking first when characters
     // would be lost or an inexactly read file replaced. False: do not write.
     bool PrepareSave(const QString& path, QByteArray* bytes);
-    bool WriteCurrent(const QString& path, QString* error);
+    enum class SaveOutcome { Written, Declined, Failed };
+    SaveOutcome WriteCurrent(const QString& path, QString* error);
     void MarkSaved(const QString& path);
 
     Documents& docs;

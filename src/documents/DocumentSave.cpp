@@ -79,17 +79,17 @@ bool DocumentCommands::PrepareSave(const QString& path, QByteArray* bytes)
     return true;
 }
 
-bool DocumentCommands::WriteCurrent(const QString& path, QString* error)
+DocumentCommands::SaveOutcome DocumentCommands::WriteCurrent(const QString& path, QString* error)
 {
     QByteArray bytes;
     if (!PrepareSave(path, &bytes)) {
-        *error = QStringLiteral("not saved");
-        return false;
+        SayStatus(QStringLiteral("! not saved"));
+        return SaveOutcome::Declined;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool written = WriteFileSafely(path, bytes, error);
     QApplication::restoreOverrideCursor();
-    return written;
+    return written ? SaveOutcome::Written : SaveOutcome::Failed;
 }
 
 // The current document now matches the file at `path`.
@@ -115,11 +115,10 @@ void DocumentCommands::MSaveClick()
         return;
     }
     QString error;
-    if (!WriteCurrent(path, &error)) {
-        if (error == QLatin1String("not saved")) {
-            SayStatus(QStringLiteral("! not saved"));
-            return;
-        }
+    const SaveOutcome outcome = WriteCurrent(path, &error);
+    if (outcome == SaveOutcome::Declined)
+        return;
+    if (outcome == SaveOutcome::Failed) {
         // The user may choose another name; if not, the reason stays shown.
         MSaveAsClick();
         if (docs.IsModified(docs.CurrentIndex()))
@@ -141,11 +140,10 @@ void DocumentCommands::MSaveAsClick()
     if (path.isEmpty())
         return;
     QString error;
-    if (!WriteCurrent(path, &error)) {
-        if (error == QLatin1String("not saved")) {
-            SayStatus(QStringLiteral("! not saved"));
-            return;
-        }
+    const SaveOutcome outcome = WriteCurrent(path, &error);
+    if (outcome == SaveOutcome::Declined)
+        return;
+    if (outcome == SaveOutcome::Failed) {
         SayStatus(QStringLiteral("! failed: %1 (%2)").arg(error, path));
         if (prompts.ShowError)
             prompts.ShowError(QStringLiteral("Cannot save \"%1\":\n%2").arg(path, error));
