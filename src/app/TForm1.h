@@ -11,6 +11,7 @@
 class DocumentCommands;
 class Documents;
 class EditorKeys;
+class PanelLayout;
 class QAction;
 
 // The main window. It assembles the panels and owns the state they share;
@@ -25,6 +26,7 @@ public:
     const WindowTree& ui() const { return t; }
     Documents& docs() const { return *m_docs; }
     DocumentCommands& commands() const { return *m_commands; }
+    PanelLayout& panels() const { return *m_panels; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     const LayoutColours& Colours() const { return m_colours; }
 
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<Documents> m_docs;
     std::unique_ptr<DocumentCommands> m_commands;
     std::unique_ptr<EditorKeys> m_keys;
+    std::unique_ptr<PanelLayout> m_panels;
     QHash<QString, QAction*> m_actions;
     LayoutColours m_colours;
     bool m_shown = false;
