@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 
 namespace {
 
@@ -87,9 +88,15 @@ void PanelLayout::FillWithEditor()
     dock->Arrange();
 }
 
-void PanelLayout::SetBrowserHeight(int height)
+void PanelLayout::PresetBrowserHeight()
 {
-    t.pnlIE->resize(t.pnlIE->width(), height);
+    // Before the window first shows, its layouts are settled by hand, from
+    // the outside in, so that the client panel has its real height.
+    for (QWidget* w : {window, t.tcPanel}) {
+        if (w->layout())
+            w->layout()->activate();
+    }
+    t.pnlIE->resize(t.pnlIE->width(), t.PnlClient->height() / 2);
 }
 
 // ---------------------------------------------------------------- showing

@@ -43,7 +43,8 @@ public:
     std::function<void(bool)> SetRefreshEnabled;
 
     void FillWithEditor(); // the editor panel fills the client panel
-    void SetBrowserHeight(int height);
+    // The Browser panel starts at half the client panel's height.
+    void PresetBrowserHeight();
 
     void HideAll();
     void OpShow();

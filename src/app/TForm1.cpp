@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLayout>
+#include <QLabel>
 #include <QMimeData>
 #include <QToolTip>
 #include <QUrl>
@@ -91,10 +91,8 @@ void TForm1::FormCreate(const QStringList& arguments)
     // 14. Layout colours, 16. applied.
     m_colours = LayoutColours::FromButtonFace(palette().color(QPalette::Button));
     UpdateLabelColors();
-    // 15. The Browser panel starts at half the client panel's height, as
-    // laid out at the window's design size.
-    layout()->activate();
-    m_panels->SetBrowserHeight(t.PnlClient->height() / 2);
+    // 15. The Browser panel at half the client panel's height.
+    m_panels->PresetBrowserHeight();
     // 17. The editor panel fills the client panel.
     m_panels->FillWithEditor();
     // 18. PHP colouring.
