@@ -4,6 +4,7 @@
 #include "app/PanelLayout.h"
 #include "app/PopupMenuPanel.h"
 #include "app/StatusLine.h"
+#include "app/WindowSettings.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentCommands.h"
 #include "documents/DocumentTabBar.h"
@@ -43,6 +44,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_commands = std::make_unique<DocumentCommands>(*m_docs, this);
     m_panels = std::make_unique<PanelLayout>(t, *m_docs, this);
     m_commands->IEHide = [this] { m_panels->IEHide(); };
+    m_settings = std::make_unique<WindowSettings>();
 
     FormCreate(arguments);
 }
@@ -80,9 +82,11 @@ void TForm1::FormCreate(const QStringList& arguments)
     // 6. The first, untitled document.
     m_docs->AddTab(kUntitledCaption);
     m_docs->MemoCreate(0);
-    // 7. Settings file. 8-9. Options panel lists, rename box colour.
-    // 10. Word wrap after its button (on by default).
-    t.BtnWordWrap->setDown(true);
+    // 7. Settings file.
+    INILoad();
+    // 8-9. Options panel lists, rename box colour.
+    // 10. Word wrap after its button, which follows the setting.
+    t.BtnWordWrap->setDown(settings().FWordWrap);
     m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isDown());
     // 11. Colouring. 12. Auto-completion.
     // 13. The file named on the command line opens into the blank first tab.
@@ -106,6 +110,9 @@ void TForm1::CreateActions()
         {QStringLiteral("ActOpen"), [this] { m_panels->FLShow(); }},
         {QStringLiteral("ActFind"), [this] { m_panels->FRShow(); }},
         {QStringLiteral("ActNew"), [this] { m_commands->MNewClick(); }},
+        {QStringLiteral("ActSave"), [this] { m_commands->MSaveClick(); }},
+        {QStringLiteral("ActSaveAs"), [this] { m_commands->MSaveAsClick(); }},
+        {QStringLiteral("ActSaveAll"), [this] { m_commands->MSaveAllClick(); }},
         {QStringLiteral("ActClose"), [this] { m_commands->MCloseClick(); }},
         {QStringLiteral("ActCloseAll"), [this] { m_commands->MCloseAllClick(); }},
         {QStringLiteral("ActWordWrap"), [this] { BtnWordWrapClick(); }},
@@ -208,12 +215,14 @@ bool TForm1::FormClose()
         }
     }
     hide();
+    INISave();
     return true;
 }
 
 void TForm1::AppActivate()
 {
-    m_docs->FMouseFocus = true;
+    // The stored switch stands in for the Options panel's check box.
+    m_docs->FMouseFocus = settings().FMouseFocus;
     CtrlHeld = false;
     ShiftHeld = false;
 }
@@ -265,6 +274,23 @@ void TForm1::DropFiles(const QStringList& paths)
     SayStatus(this, QStringLiteral("Drop Successful"));
 }
 
+// ---------------------------------------------------------------- settings
+
+const Settings& TForm1::settings() const
+{
+    return m_settings->Values();
+}
+
+void TForm1::INILoad()
+{
+    m_settings->INILoad(*this);
+}
+
+void TForm1::INISave()
+{
+    m_settings->INISave(*this);
+}
+
 // ---------------------------------------------------------------- commands
 
 void TForm1::BtnWordWrapClick()
@@ -272,6 +298,11 @@ void TForm1::BtnWordWrapClick()
     setUpdatesEnabled(false);
     m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isDown());
     setUpdatesEnabled(true);
+}
+
+void TForm1::MHintsClick()
+{
+    m_hintsShown = BtnHintsDown;
 }
 
 void TForm1::MToolBarClick()
@@ -302,6 +333,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::MouseButtonPress) {
         m_altAlone = false;
+    } else if (event->type() == QEvent::ToolTip && !m_hintsShown) {
+        for (QObject* o = watched; o; o = o->parent()) {
+            if (o == this)
+                return true; // hints are off for this window's controls
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

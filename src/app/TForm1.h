@@ -13,6 +13,8 @@ class Documents;
 class EditorKeys;
 class PanelLayout;
 class QAction;
+class WindowSettings;
+struct Settings;
 
 // The main window. It assembles the panels and owns the state they share;
 // each subsystem's handlers live with that subsystem.
@@ -29,22 +31,30 @@ public:
     PanelLayout& panels() const { return *m_panels; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     const LayoutColours& Colours() const { return m_colours; }
+    const Settings& settings() const;
 
     QStringList NoEndTagList;
     bool CtrlHeld = false;
     bool ShiftHeld = false;
+    // The hints toggle of the Options panel, which is never shown;
+    // MHintsClick makes the window's tooltips follow it.
+    bool BtnHintsDown = true;
 
     void FormShow();
     bool FormClose(); // true when the window may close
     void AppActivate();
     void AppDeactivate();
     void FormResize();
+    void INILoad();
+    void INISave();
 
     void DropFiles(const QStringList& paths);
     void BtnWordWrapClick();
     void MToolBarClick();
     void ActMenuExecute();
     void UpdateLabelColors();
+    void MHintsClick();
+    bool HintsShown() const { return m_hintsShown; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -64,8 +74,10 @@ private:
     std::unique_ptr<DocumentCommands> m_commands;
     std::unique_ptr<EditorKeys> m_keys;
     std::unique_ptr<PanelLayout> m_panels;
+    std::unique_ptr<WindowSettings> m_settings;
     QHash<QString, QAction*> m_actions;
     LayoutColours m_colours;
     bool m_shown = false;
     bool m_altAlone = false;
+    bool m_hintsShown = true;
 };

@@ -108,6 +108,18 @@ void BuildEditorPanel(WindowTree& t)
     t.PnlMemo = Filled(new QWidget(t.pnlEditorSub));
     t.PnlMemo->setObjectName(QStringLiteral("PnlMemo"));
     t.PnlMemo->setMinimumHeight(30);
+    // Every editor takes its colours and font from this panel: black on
+    // white, "MS UI Gothic" 13 pixels high.
+    QPalette look = t.PnlMemo->palette();
+    look.setColor(QPalette::Window, Qt::white);
+    look.setColor(QPalette::Base, Qt::white);
+    look.setColor(QPalette::WindowText, Qt::black);
+    look.setColor(QPalette::Text, Qt::black);
+    t.PnlMemo->setPalette(look);
+    QFont font = t.PnlMemo->font();
+    font.setFamily(QStringLiteral("MS UI Gothic"));
+    font.setPixelSize(13);
+    t.PnlMemo->setFont(font);
     body->addWidget(t.PnlMemo, 1);
     auto* memoLayout = new QVBoxLayout(t.PnlMemo);
     memoLayout->setContentsMargins(0, 0, 0, 0);

@@ -94,6 +94,8 @@ void DocumentCommands::OpenFile(const QString& path)
 
     memo->SetModified(false);
     memo->show();
+    if (window->isActiveWindow() && !QApplication::focusWidget())
+        memo->setFocus(Qt::OtherFocusReason);
     SayStatus(path);
     docs.DocumentFiles[index] = path;
     if (docs.SaveButton())

@@ -125,7 +125,7 @@ void Documents::MemoCreate(int index)
     memo->setMinimumHeight(10);
     memo->setFocusPolicy(Qt::ClickFocus); // no tab stop
     memo->setToolTip(QString());
-    memo->setFont(w.memoArea->font());
+    // No font or colours of its own: the editor follows the editor panel's.
     memo->SetWordWrap(IsDown(w.BtnWordWrap));
     if (auto* grid = qobject_cast<QGridLayout*>(w.memoArea->layout()))
         grid->addWidget(memo, 0, 0); // every editor fills the same area
@@ -212,6 +212,11 @@ void Documents::TCChange()
     memo->SetWordWrap(IsDown(w.BtnWordWrap));
     memo->show();
     memo->repaint();
+    // Typing goes on in the document now shown, unless the focus is
+    // elsewhere (a search box, say).
+    if (QWidget* focus = QApplication::focusWidget(); w.window && w.window->isActiveWindow()
+        && (!focus || focus == w.window || qobject_cast<MemoEditor*>(focus)))
+        memo->setFocus(Qt::OtherFocusReason);
     SayStatus(curFile());
     if (w.BtnURL)
         w.BtnURL->setEnabled(true);

@@ -58,7 +58,12 @@ void MemoEditor::ReplaceAll(const QString& text)
 
 void MemoEditor::SetText(const QString& text)
 {
-    ReplaceAll(NormalizeLineBreaks(text));
+    // A line break ends the line before it: a text ending in one has no
+    // empty line after it, and saving adds the break back.
+    QString lines = NormalizeLineBreaks(text);
+    if (lines.endsWith(QLatin1Char('\n')))
+        lines.chop(1);
+    ReplaceAll(lines);
 }
 
 int MemoEditor::LineCount() const

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "TemporaryConfigDir.h"
 #include "app/TForm1.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@ class WindowFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(configDir.isValid());
         form = std::make_unique<TForm1>(Arguments());
         form->commands().prompts.Confirm
             = [this](const QString& question, QMessageBox::StandardButtons) {
@@ -51,10 +55,22 @@ protected:
     Documents& docs() { return form->docs(); }
     MemoEditor* memo() { return docs().CurrentEditor(); }
 
+    // Types text into the current editor, one key event per character (any
+    // character, not only those on a keyboard's keys).
     void Type(const QString& text)
     {
         memo()->setFocus();
-        QTest::keyClicks(memo(), text);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype len = text.at(i).isHighSurrogate() ? 2 : 1;
+            const QString ch = text.mid(i, len);
+            i += len - 1;
+            const int key = ch.size() == 1 && ch.at(0).unicode() < 0x80 ? QKeySequence(ch)[0].key()
+                                                                        : int(Qt::Key_unknown);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
+            QApplication::sendEvent(memo(), &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
+            QApplication::sendEvent(memo(), &release);
+        }
     }
 
     // Presses a shortcut as the user would, in the focused editor.
@@ -72,6 +88,8 @@ protected:
         return c;
     }
 
+    // Declared before the window, so that it outlives it.
+    TemporaryConfigDir configDir;
     std::unique_ptr<TForm1> form;
     std::deque<QMessageBox::StandardButton> answers;
     QStringList questions;

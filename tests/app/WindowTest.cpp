@@ -5,6 +5,7 @@
 #include "documents/DocumentTabBar.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 
 using Window = WindowFixture;
@@ -177,6 +178,7 @@ TEST_F(Window, ClosingTheWindowAsksPerModifiedDocumentInTabOrder)
     EXPECT_EQ(docs().Count(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(docs().IsModified(i));
+    EXPECT_FALSE(QFile::exists(configDir.settingsFile())) << "a cancelled close writes nothing";
 }
 
 TEST_F(Window, ClosingWithNothingModifiedAsksNothing)
@@ -185,6 +187,7 @@ TEST_F(Window, ClosingWithNothingModifiedAsksNothing)
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(QFile::exists(configDir.settingsFile())) << "closing writes the settings file";
 }
 
 TEST_F(Window, AYesWhoseSaveFailsKeepsTheWindowOpen)

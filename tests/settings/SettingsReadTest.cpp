@@ -8,18 +8,6 @@
 
 namespace {
 
-// A complete file for `s`, with `override` lines put first (the first
-// matching line wins) and the entries named in `drop` left out.
-QString FileText(const Settings& s, const QStringList& override = {}, const QStringList& drop = {})
-{
-    QStringList lines = override;
-    for (const QString& line : SettingsFileLines(s)) {
-        if (!drop.contains(line.section(u'=', 0, 0)))
-            lines.append(line);
-    }
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-}
-
 int StepIndex(SettingsReadStep::Kind kind, SettingKey key)
 {
     const auto order = SettingsReadingOrder();

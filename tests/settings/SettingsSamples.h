@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/settings/Settings.h"
+#include "app/settings/SettingsFile.h"
+
+#include <QStringList>
 
 // Settings in which every field differs from its starting value, so a key
 // that is lost on the way through the file shows up as a difference.
@@ -50,4 +53,17 @@ inline Settings SampleSettings()
     s.FPnlIEHeight = 260;
     s.FFLSelectMode = false;
     return s;
+}
+
+// A complete file for `s`, with `override` lines put first (the first
+// matching line wins) and the entries named in `drop` left out.
+inline QString FileText(
+    const Settings& s, const QStringList& override = {}, const QStringList& drop = {})
+{
+    QStringList lines = override;
+    for (const QString& line : SettingsFileLines(s)) {
+        if (!drop.contains(line.section(u'=', 0, 0)))
+            lines.append(line);
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
