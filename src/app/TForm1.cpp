@@ -120,10 +120,10 @@ void TForm1::CreateActions()
         {QStringLiteral("ActOp"), [] {}},
         {QStringLiteral("ActExit"), [] {}},
     };
-    for (const KeyboardAction& spec : KeyboardActions()) {
+    for (const KeyboardAction& declared : KeyboardActions()) {
         auto* action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(spec.name));
-        action->setShortcut(spec.shortcut);
+        action->setObjectName(QString::fromLatin1(declared.name));
+        action->setShortcut(declared.shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
         if (const auto handler = handlers.value(action->objectName()))
             connect(action, &QAction::triggered, this, handler);
