@@ -20,17 +20,19 @@ fi
 cd "$OLDPWD" 2>/dev/null || true
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$here/$build/kivoedit" "${args[@]}"
+  exec "$here/$build/src/kivoedit" "${args[@]}"
 fi
 
 shot="$here/build/screenshot.png"
 echo "No display found: starting the editor in a virtual X server."
 xvfb-run -a -s "-screen 0 1400x1050x24" bash -c '
+  openbox >/dev/null 2>&1 &   # a window manager, so the caption shows
+  sleep 1
   "$1" "${@:3}" &
   pid=$!
   sleep 4
   import -window root "$2"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-' _ "$here/$build/kivoedit" "$shot" "${args[@]}"
+' _ "$here/$build/src/kivoedit" "$shot" "${args[@]}"
 echo "Screenshot saved: $shot"

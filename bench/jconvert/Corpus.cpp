@@ -7,7 +7,8 @@
 namespace {
 
 // Small linear congruential generator: the same corpus on every machine.
-class Random {
+class Random
+{
 public:
     unsigned next(unsigned bound)
     {
@@ -21,7 +22,8 @@ private:
 
 void AppendJis(std::string& out, unsigned row, unsigned cell)
 {
-    const BytePair s = JisPairToSjis(static_cast<unsigned char>(row), static_cast<unsigned char>(cell));
+    const BytePair s
+        = JisPairToSjis(static_cast<unsigned char>(row), static_cast<unsigned char>(cell));
     out.push_back(static_cast<char>(s[0]));
     out.push_back(static_cast<char>(s[1]));
 }
@@ -30,7 +32,8 @@ void AppendJis(std::string& out, unsigned row, unsigned cell)
 
 std::string MakeSjisCorpus(std::size_t bytes)
 {
-    static const char* const words[] = {"KivoEdit", "HTML", "UTF-8", "2024", "the", "file", "<p>", "</p>", "id=3"};
+    static const char* const words[]
+        = { "KivoEdit", "HTML", "UTF-8", "2024", "the", "file", "<p>", "</p>", "id=3" };
     Random random;
     std::string out;
     out.reserve(bytes + 256);
@@ -39,7 +42,8 @@ std::string MakeSjisCorpus(std::size_t bytes)
         for (unsigned i = 0; i < length; ++i) {
             const unsigned kind = random.next(100);
             if (kind < 45) {
-                AppendJis(out, 0x30 + random.next(0x20), 0x21 + random.next(94)); // level 1 kanji
+                AppendJis(out, 0x30 + random.next(0x1F),
+                    0x21 + random.next(94)); // level 1 kanji, rows 0x30-0x4E
             } else if (kind < 75) {
                 AppendJis(out, 0x24, 0x21 + random.next(0x53)); // hiragana
             } else if (kind < 85) {

@@ -35,8 +35,7 @@ const std::string& Ambiguous()
     return text;
 }
 
-template<typename F>
-void Run(benchmark::State& state, const std::string& text, F convert)
+template <typename F> void Run(benchmark::State& state, const std::string& text, F convert)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(convert(text));
@@ -45,21 +44,47 @@ void Run(benchmark::State& state, const std::string& text, F convert)
 
 } // namespace
 
-static void BM_DetectAmbiguousWholeText(benchmark::State& s) { Run(s, Ambiguous(), DetectJapaneseCode); }
-static void BM_DetectSjis(benchmark::State& s) { Run(s, Sjis(), DetectJapaneseCode); }
-static void BM_SjisToEuc(benchmark::State& s) { Run(s, Sjis(), SjisToEuc); }
-static void BM_SjisToJis(benchmark::State& s) { Run(s, Sjis(), SjisToJis); }
-static void BM_EucToSjis(benchmark::State& s) { Run(s, Euc(), EucToSjis); }
-static void BM_EucToJis(benchmark::State& s) { Run(s, Euc(), EucToJis); }
-static void BM_JisToSjis(benchmark::State& s) { Run(s, Jis(), JisToSjis); }
-static void BM_JisToEuc(benchmark::State& s) { Run(s, Jis(), JisToEuc); }
+static void BM_DetectAmbiguousWholeText(benchmark::State& s)
+{
+    Run(s, Ambiguous(), DetectJapaneseCode);
+}
+// Stops at the first pair: the time of a call, not a throughput.
+static void BM_DetectSjisStopsAtFirstPair(benchmark::State& s)
+{
+    for (auto _ : s)
+        benchmark::DoNotOptimize(DetectJapaneseCode(Sjis()));
+}
+static void BM_SjisToEuc(benchmark::State& s)
+{
+    Run(s, Sjis(), SjisToEuc);
+}
+static void BM_SjisToJis(benchmark::State& s)
+{
+    Run(s, Sjis(), SjisToJis);
+}
+static void BM_EucToSjis(benchmark::State& s)
+{
+    Run(s, Euc(), EucToSjis);
+}
+static void BM_EucToJis(benchmark::State& s)
+{
+    Run(s, Euc(), EucToJis);
+}
+static void BM_JisToSjis(benchmark::State& s)
+{
+    Run(s, Jis(), JisToSjis);
+}
+static void BM_JisToEuc(benchmark::State& s)
+{
+    Run(s, Jis(), JisToEuc);
+}
 static void BM_ConvertEucToSjis(benchmark::State& s)
 {
     Run(s, Euc(), [](const std::string& t) { return ConvertJapaneseCode(t, CodeSjis); });
 }
 
 BENCHMARK(BM_DetectAmbiguousWholeText);
-BENCHMARK(BM_DetectSjis);
+BENCHMARK(BM_DetectSjisStopsAtFirstPair);
 BENCHMARK(BM_SjisToEuc);
 BENCHMARK(BM_SjisToJis);
 BENCHMARK(BM_EucToSjis);

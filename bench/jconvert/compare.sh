@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 megabytes=${1:-32}
 runs=${2:-5}
 
-scripts/install-deps.sh nkf
+scripts/install-deps.sh nkf bc
 
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_BENCH=ON -DKIVO_BUILD_TESTS=OFF >/dev/null
@@ -24,7 +24,7 @@ best_seconds() {
   local best="" start end t
   for _ in $(seq "$runs"); do
     start=$(date +%s%N)
-    "$@" >/dev/null
+    "$@" >/dev/null || { echo "failed: $*" >&2; exit 1; }
     end=$(date +%s%N)
     t=$((end - start))
     if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
@@ -33,11 +33,11 @@ best_seconds() {
 }
 
 mbps() { # mbps FILE SECONDS
-  echo "scale=1; $(stat -c %s "$1") / 1048576 / $2" | bc
+  printf '%.1f' "$(echo "scale=4; $(stat -c %s "$1") / 1048576 / $2" | bc)"
 }
 
 ratio() { # ratio OUR_SECONDS THEIR_SECONDS: how many times faster we are
-  echo "scale=2; $2 / $1" | bc
+  printf '%.2f' "$(echo "scale=4; $2 / $1" | bc)"
 }
 
 # Output with ESC ( B and ESC ( J counted as one: JIS writers differ there.
@@ -45,36 +45,49 @@ normalised() {
   "$@" 2>/dev/null | LC_ALL=C sed 's/\x1b(B/\x1b(J/g'
 }
 
+# same_bytes "KIVOCONV ARGS" PEER_COMMAND...: yes when both write the same
+# bytes for the input (the last argument).
+same_bytes() {
+  local k_args=$1
+  shift
+  # shellcheck disable=SC2086
+  if cmp -s <(normalised "$kivoconv" $k_args "${@: -1}") <(normalised "$@"); then
+    echo yes
+  else
+    echo no
+  fi
+}
+
 printf 'Corpus: %s MB of generated Japanese text, best of %s runs, %s\n\n' "$megabytes" "$runs" "$(nproc) CPU(s)"
-printf '| %-22s | %9s | %9s | %9s | %8s | %8s | %-12s |\n' conversion "kivoconv" nkf iconv "vs nkf" "vs iconv" "same as nkf"
-printf '|%s|%s|%s|%s|%s|%s|%s|\n' "-----------------------:" "----------:" "----------:" "----------:" "---------:" "---------:" "--------------"
+printf '| %-22s | %9s | %9s | %9s | %8s | %8s | %-6s | %-7s |\n' conversion "kivoconv" nkf iconv "vs nkf" "vs iconv" "= nkf" "= iconv"
+printf '|%s|%s|%s|%s|%s|%s|%s|%s|\n' "------------------------" "----------:" "----------:" "----------:" "---------:" "---------:" "--------" "---------"
 
 # row LABEL INPUT "KIVOCONV ARGS" "NKF ARGS" "ICONV ARGS" (empty: no such peer)
 row() {
   local label=$1 input=$2 k_args=$3 n_args=$4 i_args=$5
-  local k n i k_mb n_mb="-" i_mb="-" n_ratio="-" i_ratio="-" agree="-"
+  local k n i k_mb n_mb="-" i_mb="-" n_ratio="-" i_ratio="-" n_same="-" i_same="-"
   # shellcheck disable=SC2086
-  k=$(best_seconds "$kivoconv" $k_args "$input")
+  k=$(best_seconds "$kivoconv" $k_args "$input") || exit 1
   k_mb=$(mbps "$input" "$k")
   if [ -n "$n_args" ]; then
     # shellcheck disable=SC2086
-    n=$(best_seconds nkf $n_args "$input")
+    n=$(best_seconds nkf $n_args "$input") || exit 1
     n_mb=$(mbps "$input" "$n")
     n_ratio="$(ratio "$k" "$n")x"
+  fi
+  if [ -n "$n_args" ] && [ "$k_args" != -g ]; then
     # shellcheck disable=SC2086
-    if cmp -s <(normalised "$kivoconv" $k_args "$input") <(normalised nkf $n_args "$input"); then
-      agree=same
-    else
-      agree=differs
-    fi
+    n_same=$(same_bytes "$k_args" nkf $n_args "$input")
   fi
   if [ -n "$i_args" ]; then
     # shellcheck disable=SC2086
-    i=$(best_seconds iconv $i_args "$input")
+    i=$(best_seconds iconv $i_args "$input") || exit 1
     i_mb=$(mbps "$input" "$i")
     i_ratio="$(ratio "$k" "$i")x"
+    # shellcheck disable=SC2086
+    i_same=$(same_bytes "$k_args" iconv $i_args "$input")
   fi
-  printf '| %-22s | %9s | %9s | %9s | %8s | %8s | %-12s |\n' "$label" "$k_mb" "$n_mb" "$i_mb" "$n_ratio" "$i_ratio" "$agree"
+  printf '| %-22s | %9s | %9s | %9s | %8s | %8s | %-6s | %-7s |\n' "$label" "$k_mb" "$n_mb" "$i_mb" "$n_ratio" "$i_ratio" "$n_same" "$i_same"
 }
 
 row "SJIS -> EUC-JP" "$corpus/corpus.sjis" "-f sjis -t euc" "-S -e" "-f SHIFT_JIS -t EUC-JP"
@@ -88,7 +101,7 @@ row "SJIS -> UTF-8" "$corpus/corpus.sjis" "-f sjis -t utf8" "-S -w" "-f CP932 -t
 row "guess (detect only)" "$corpus/corpus.euc" "-g" "--guess" ""
 
 printf '\nMB/s: corpus megabytes per wall second of the whole process. "vs": the peer'"'"'s\n'
-printf 'time divided by kivoconv'"'"'s (above 1: kivoconv is faster). "same as nkf": whether\n'
-printf 'both wrote the same bytes, ESC ( B and ESC ( J counted as one.\n\n'
+printf 'time divided by kivoconv'"'"'s (above 1: kivoconv is faster). "=": whether kivoconv\n'
+printf 'and the peer wrote the same bytes, ESC ( B and ESC ( J counted as one.\n\n'
 printf 'In-process throughput of the library (Google Benchmark):\n'
 "$build/bench/jconvert/jconvert_bench" --benchmark_min_time=0.5 2>/dev/null | grep BM_

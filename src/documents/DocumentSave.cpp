@@ -57,22 +57,25 @@ bool DocumentCommands::PrepareSave(const QString& path, QByteArray* bytes)
             return false;
     }
 
+    // Encode first; only a text with characters the encoding lacks pays for
+    // finding them.
     QString text = memo->Text();
+    bool failed = false;
+    *bytes = EncodeText(text, format, &failed);
+    if (!failed)
+        return true;
     const Unencodable lost = FindUnencodable(text, format.encoding);
-    if (lost.count > 0) {
-        const auto answer
-            = prompts.Confirm(QStringLiteral("The encoding %1 cannot represent %2 character(s) of "
-                                             "this document, the first being "
-                                             "\"%3\" (%4).\nSave with \"?\" in their place?")
-                                  .arg(format.encoding)
-                                  .arg(lost.count)
-                                  .arg(lost.first, CodePointName(lost.first)),
-                QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            return false;
-        text = ReplaceUnencodable(text, format.encoding);
-    }
-    *bytes = EncodeText(text, format);
+    const auto answer = prompts.Confirm(
+        QStringLiteral(
+            "The encoding %1 cannot represent %2 character(s) of this document, the first being "
+            "\"%3\" (%4).\nSave with \"?\" in their place?")
+            .arg(format.encoding)
+            .arg(lost.count)
+            .arg(lost.first, CodePointName(lost.first)),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    *bytes = EncodeText(ReplaceUnencodable(text, format.encoding), format);
     return true;
 }
 

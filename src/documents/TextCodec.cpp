@@ -1,5 +1,6 @@
 #include "documents/TextCodec.h"
 
+#include "documents/Windows31J.h"
 #include "jconvert/JConvert.h"
 
 #include <QStringDecoder>
@@ -7,8 +8,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr char kWindows31J[] = "windows-31j";
 
 std::string_view View(const QByteArray& bytes)
 {
@@ -25,17 +24,6 @@ bool IsUtf8(const QString& encoding)
     return encoding == QLatin1String("UTF8");
 }
 
-// Shift_JIS bytes from the editor's text; `failed` tells whether some
-// character had no Windows-31J code.
-QByteArray ToShiftJis(const QString& text, bool* failed = nullptr)
-{
-    QStringEncoder encoder(kWindows31J, QStringEncoder::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    if (failed)
-        *failed = encoder.hasError();
-    return bytes;
-}
-
 // JIS files written elsewhere close two-byte runs with ESC ( B and may open
 // them with ESC $ @; ours use ESC ( J and ESC $ B. Both read the same, so
 // they compare equal.
@@ -46,42 +34,27 @@ QByteArray CanonicalJis(QByteArray bytes)
     return bytes;
 }
 
-bool IsEncodable(const QString& piece, const QString& encoding)
-{
-    if (IsUtf8(encoding)) {
-        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-        (void)QByteArray(encoder.encode(piece));
-        return !encoder.hasError();
-    }
-    bool failed = false;
-    ToShiftJis(piece, &failed);
-    return !failed;
-}
-
-// Calls `bad(position, length)` for every code point the encoding cannot
-// represent. Whole chunks are tried first, so that a large text with a few
-// problems is checked quickly.
+// Calls `bad(position, length)` for every character (one code point) the
+// encoding cannot represent.
 template <typename F> void ForEachUnencodable(const QString& text, const QString& encoding, F bad)
 {
-    constexpr qsizetype kChunk = 4096;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = qMin(start + kChunk, text.size());
-        if (end < text.size() && text.at(end - 1).isHighSurrogate())
-            ++end; // keep surrogate pairs together
-        const QString chunk = text.mid(start, end - start);
-        if (!IsEncodable(chunk, encoding)) {
-            for (qsizetype i = start; i < end;) {
-                const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < end
-                                          && text.at(i + 1).isLowSurrogate())
-                    ? 2
-                    : 1;
-                if (!IsEncodable(text.mid(i, len), encoding))
-                    bad(i, len);
-                i += len;
-            }
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate();
+        if (IsUtf8(encoding)) {
+            // UTF-8 lacks only halves of surrogate pairs.
+            if (pair)
+                ++i;
+            else if (c.isSurrogate())
+                bad(i, 1);
+            continue;
         }
-        start = end;
+        if (!HasWindows31JCode(c.unicode())) {
+            bad(i, pair ? 2 : 1);
+            if (pair)
+                ++i;
+        }
     }
 }
 
@@ -128,9 +101,8 @@ DecodedFile DecodeFile(const QByteArray& raw)
         const std::string sjis = out.format.encoding == QLatin1String("EUC")
             ? EucToSjis(View(bytes))
             : ConvertJapaneseCode(View(bytes), CodeSjis);
-        QStringDecoder decoder(kWindows31J, QStringDecoder::Flag::Stateless);
-        out.text = decoder.decode(QByteArrayView(sjis.data(), static_cast<qsizetype>(sjis.size())));
-        decodeError = decoder.hasError();
+        out.text = DecodeWindows31J(
+            QByteArrayView(sjis.data(), static_cast<qsizetype>(sjis.size())), &decodeError);
     }
 
     if (out.cutAt1A) {
@@ -149,43 +121,75 @@ DecodedFile DecodeFile(const QByteArray& raw)
     return out;
 }
 
-QByteArray EncodeChars(const QString& text, const TextFileFormat& format)
+namespace {
+
+// The characters in the format's encoding, with `spare` bytes reserved.
+QByteArray EncodeCharacters(
+    QStringView text, const TextFileFormat& format, bool* failed, qsizetype spare)
 {
     if (IsUtf8(format.encoding)) {
-        QByteArray bytes = format.bom ? QByteArray(kUtf8Bom) : QByteArray();
-        bytes += text.toUtf8();
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        QByteArray bytes;
+        bytes.resize(3 + encoder.requiredSpace(text.size()) + spare);
+        char* out = bytes.data();
+        if (format.bom)
+            out = std::copy(kUtf8Bom, kUtf8Bom + 3, out);
+        out = encoder.appendToBuffer(out, text);
+        bytes.truncate(out - bytes.constData());
+        if (failed)
+            *failed = encoder.hasError();
         return bytes;
     }
-    const QByteArray sjis = ToShiftJis(text);
-    // The text is known to be Shift_JIS here, so it is converted directly
-    // rather than classified again.
-    if (format.encoding == QLatin1String("EUC"))
+    return EncodeWindows31J(text, failed, spare);
+}
+
+// Shift_JIS bytes to the document's Japanese encoding. The text is known to
+// be Shift_JIS here, so it is converted directly rather than classified again.
+QByteArray FromShiftJis(QByteArray sjis, const QString& encoding)
+{
+    if (encoding == QLatin1String("EUC"))
         return Bytes(SjisToEuc(View(sjis)));
-    if (format.encoding == QLatin1String("JIS"))
+    if (encoding == QLatin1String("JIS"))
         return Bytes(SjisToJis(View(sjis)));
     return sjis;
 }
 
-QByteArray EncodeText(const QString& text, const TextFileFormat& format)
+} // namespace
+
+QByteArray EncodeChars(const QString& text, const TextFileFormat& format, bool* failed)
 {
+    QByteArray bytes = EncodeCharacters(text, format, failed, 0);
+    return IsUtf8(format.encoding) ? bytes : FromShiftJis(std::move(bytes), format.encoding);
+}
+
+QByteArray EncodeText(const QString& text, const TextFileFormat& format, bool* failed)
+{
+    if (failed)
+        *failed = false;
     if (text.isEmpty())
         return format.bom && IsUtf8(format.encoding) ? QByteArray(kUtf8Bom) : QByteArray();
-    QString laidOut = text;
-    if (format.lineEnd == LineEnd::CRLF)
-        laidOut.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    else if (format.lineEnd == LineEnd::CR)
-        laidOut.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    laidOut += format.lineEnd == LineEnd::CRLF ? QStringLiteral("\r\n")
-        : format.lineEnd == LineEnd::CR        ? QStringLiteral("\r")
-                                               : QStringLiteral("\n");
-    return EncodeChars(laidOut, format);
+    // Line breaks are laid out on the bytes: in UTF-8 and Shift_JIS a CR or
+    // LF byte is never part of another character.
+    QByteArray bytes = EncodeCharacters(text, format, failed, 2);
+    switch (format.lineEnd) {
+    case LineEnd::LF:
+        bytes.append('\n');
+        break;
+    case LineEnd::CR:
+        bytes.replace('\n', '\r');
+        bytes.append('\r');
+        break;
+    case LineEnd::CRLF:
+        bytes.replace("\n", "\r\n");
+        bytes.append("\r\n");
+        break;
+    }
+    return IsUtf8(format.encoding) ? bytes : FromShiftJis(std::move(bytes), format.encoding);
 }
 
 Unencodable FindUnencodable(const QString& text, const QString& encoding)
 {
     Unencodable result;
-    if (IsEncodable(text, encoding))
-        return result;
     ForEachUnencodable(text, encoding, [&](qsizetype at, qsizetype len) {
         if (result.count++ == 0)
             result.first = text.mid(at, len);
@@ -195,8 +199,6 @@ Unencodable FindUnencodable(const QString& text, const QString& encoding)
 
 QString ReplaceUnencodable(const QString& text, const QString& encoding)
 {
-    if (IsEncodable(text, encoding))
-        return text;
     QString out;
     out.reserve(text.size());
     qsizetype done = 0;

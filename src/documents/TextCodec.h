@@ -40,8 +40,9 @@ QString ReplaceUnencodable(const QString& text, const QString& encoding);
 // The bytes of a file holding `text` (lines joined by LF): lines joined by
 // the format's line end, a line break after the last line (none for an empty
 // text), in the format's encoding.
-QByteArray EncodeText(const QString& text, const TextFileFormat& format);
+// `failed`, when given, tells whether some character could not be encoded.
+QByteArray EncodeText(const QString& text, const TextFileFormat& format, bool* failed = nullptr);
 
 // Only the characters: `text` encoded as it stands, without touching its
 // line breaks.
-QByteArray EncodeChars(const QString& text, const TextFileFormat& format);
+QByteArray EncodeChars(const QString& text, const TextFileFormat& format, bool* failed = nullptr);

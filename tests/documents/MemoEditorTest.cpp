@@ -12,17 +12,17 @@ TEST(LineBreaks, EveryBreakStyleBecomesOneLF)
         const char* out;
     };
     const Case cases[] = {
-        { "a\r\nb", "a\nb" },
-        { "a\rb", "a\nb" },
-        { "a\n\rb", "a\nb" },
-        { "a\nb", "a\nb" },
-        { "a\r\n\r\nb", "a\n\nb" },
-        { "a\r\rb", "a\n\nb" },
-        { "a\n\r\nb", "a\n\nb" },
-        { "x\ny\rz", "x\ny\nz" },
-        { "\r", "\n" },
-        { "", "" },
-        { "end\r\n", "end\n" },
+        {"a\r\nb", "a\nb"},
+        {"a\rb", "a\nb"},
+        {"a\n\rb", "a\nb"},
+        {"a\nb", "a\nb"},
+        {"a\r\n\r\nb", "a\n\nb"},
+        {"a\r\rb", "a\n\nb"},
+        {"a\n\r\nb", "a\n\nb"},
+        {"x\ny\rz", "x\ny\nz"},
+        {"\r", "\n"},
+        {"", ""},
+        {"end\r\n", "end\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NormalizeLineBreaks(QString::fromLatin1(c.in)), QString::fromLatin1(c.out))

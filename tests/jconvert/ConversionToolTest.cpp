@@ -33,7 +33,7 @@ TEST(KivoconvConversion, ReadsCodesAsTheEditorDoes)
 
 TEST(KivoconvConversion, NoneKeepsTheBytes)
 {
-    const std::string bytes = Bytes({0x82, 0xA0, 0x00, 0xFF});
+    const std::string bytes = Bytes({ 0x82, 0xA0, 0x00, 0xFF });
     EXPECT_EQ(Convert(bytes, Encoding::None, Encoding::Euc).bytes, bytes);
     EXPECT_EQ(Convert(bytes, Encoding::Sjis, Encoding::None).bytes, bytes);
 }
@@ -41,18 +41,22 @@ TEST(KivoconvConversion, NoneKeepsTheBytes)
 TEST(KivoconvConversion, Utf8GoesThroughWindows31J)
 {
     const Converted sjis = Convert("\xE2\x91\xA0\\~", Encoding::Utf8, Encoding::Sjis);
-    EXPECT_EQ(sjis.bytes, Bytes({0x87, 0x40, '\\', '~'}));
+    EXPECT_EQ(sjis.bytes, Bytes({ 0x87, 0x40, '\\', '~' }));
     EXPECT_EQ(sjis.substituted, 0);
     const Converted euc = Convert("\xE3\x81\x82", Encoding::Utf8, Encoding::Euc);
-    EXPECT_EQ(euc.bytes, Bytes({0xA4, 0xA2}));
-    const Converted back = Convert(Bytes({0xA4, 0xA2}), Encoding::Euc, Encoding::Utf8);
+    EXPECT_EQ(euc.bytes, Bytes({ 0xA4, 0xA2 }));
+    const Converted back = Convert(Bytes({ 0xA4, 0xA2 }), Encoding::Euc, Encoding::Utf8);
     EXPECT_EQ(back.bytes, "\xE3\x81\x82");
 }
 
 TEST(KivoconvConversion, CountsSubstitutions)
 {
-    EXPECT_EQ(Convert("a\xF0\x9F\x98\x80" "b\xE2\x80\x94", Encoding::Utf8, Encoding::Sjis).substituted, 2);
+    EXPECT_EQ(Convert("a\xF0\x9F\x98\x80"
+                      "b\xE2\x80\x94",
+                  Encoding::Utf8, Encoding::Sjis)
+                  .substituted,
+        2);
     // A 0x1A byte of the input is a character, not a substitute.
-    EXPECT_EQ(Convert(Bytes({0x1A, 0x82, 0xA0}), Encoding::Sjis, Encoding::Utf8).substituted, 0);
-    EXPECT_GE(Convert(Bytes({0x1A, 'a', 0xFD}), Encoding::Sjis, Encoding::Utf8).substituted, 1);
+    EXPECT_EQ(Convert(Bytes({ 0x1A, 0x82, 0xA0 }), Encoding::Sjis, Encoding::Utf8).substituted, 0);
+    EXPECT_GE(Convert(Bytes({ 0x1A, 'a', 0xFD }), Encoding::Sjis, Encoding::Utf8).substituted, 1);
 }

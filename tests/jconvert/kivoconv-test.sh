@@ -75,7 +75,8 @@ utf8)
   # backslash at 0x5C.
   printf '\xe2\x91\xa0\\\n' >"$work/w31j.utf8"
   run 0 --from utf8 --to sjis "$work/w31j.utf8"
-  [ "$(xxd -p "$work/out")" = "87405c0a" ] || fail "Windows-31J encode: $(xxd -p "$work/out")"
+  hex=$(od -An -tx1 "$work/out" | tr -d " \n")
+  [ "$hex" = "87405c0a" ] || fail "Windows-31J encode: $hex"
   cp "$work/out" "$work/w31j.sjis"
   run 0 --from sjis --to utf8 "$work/w31j.sjis"
   same "$work/out" "$work/w31j.utf8"

@@ -5,6 +5,7 @@
 # with the encoding fixtures; crashes are written to build/fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+scripts/install-deps.sh clang libclang-rt-14-dev
 seconds=${1:-600}
 shift || true
 

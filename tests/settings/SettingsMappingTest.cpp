@@ -43,7 +43,7 @@ TEST(SettingsMapping, ColoursGiveTheirPlainValue)
 {
     EXPECT_EQ(ValueOfColour(QColor(0x30, 0x20, 0x10)), 0x00102030u);
     EXPECT_EQ(ValueOfColour(QColor(128, 0, 128, 7)), Colors::clPurple) << "alpha is dropped";
-    EXPECT_EQ(ValueOfColour(QColor::fromHsv(0, 255, 255)), Colors::clRed) << "any colour spec";
+    EXPECT_EQ(ValueOfColour(QColor::fromHsv(0, 255, 255)), Colors::clRed) << "any colour form";
     for (ColorValue v : { Colors::clBlack, Colors::clWhite, ColorValue(0x00A0B0C0) })
         EXPECT_EQ(ValueOfColour(ColourOfValue(v, QPalette())), v);
 }

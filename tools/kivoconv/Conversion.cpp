@@ -135,26 +135,46 @@ Encoding EncodingForCode(JapaneseCode code)
 const char* CodeName(JapaneseCode code)
 {
     static const char* const names[] = {
-        "CodeAscii", "CodeBinary", "CodeJis", "CodeJisOld", "CodeEuc", "CodeSjis", "CodeAmbiguous",
+        "CodeAscii",
+        "CodeBinary",
+        "CodeJis",
+        "CodeJisOld",
+        "CodeEuc",
+        "CodeSjis",
+        "CodeAmbiguous",
     };
     return code >= CodeAscii && code <= CodeAmbiguous ? names[code] : "unknown";
 }
 
 Converted Convert(std::string_view text, Encoding from, Encoding to)
 {
+    using Converter = std::string (*)(std::string_view);
+    struct Direct
+    {
+        Encoding from, to;
+        Converter convert;
+    };
+    static const Direct direct[] = {
+        { Encoding::Sjis, Encoding::Euc, SjisToEuc },
+        { Encoding::Sjis, Encoding::Jis, SjisToJis },
+        { Encoding::Euc, Encoding::Sjis, EucToSjis },
+        { Encoding::Euc, Encoding::Jis, EucToJis },
+        { Encoding::Jis, Encoding::Sjis, JisToSjis },
+        { Encoding::Jis, Encoding::Euc, JisToEuc },
+    };
+
     Converted result;
     if (from == to || (to != Encoding::Utf8 && (from == Encoding::None || to == Encoding::None))) {
         result.bytes = std::string(text);
         return result;
     }
-    if (from == Encoding::Euc && to == Encoding::Jis) {
-        result.bytes = EucToJis(text);
-        return result;
+    for (const Direct& d : direct) {
+        if (d.from == from && d.to == to) {
+            result.bytes = d.convert(text);
+            return result;
+        }
     }
-    if (from == Encoding::Jis && to == Encoding::Euc) {
-        result.bytes = JisToEuc(text);
-        return result;
-    }
+    // To or from UTF-8: through Shift_JIS, the editor's text road.
     result.bytes = FromSjis(ToSjis(text, from, result.substituted), to, result.substituted);
     return result;
 }

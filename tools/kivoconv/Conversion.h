@@ -34,7 +34,8 @@ Encoding EncodingForCode(JapaneseCode code);
 // The name of a detector result, "CodeAscii" to "CodeAmbiguous".
 const char* CodeName(JapaneseCode code);
 
-struct Converted {
+struct Converted
+{
     std::string bytes;
     // Characters that had no form in the target (to Shift_JIS from UTF-8,
     // written as 0xFC 0xFC) or byte sequences that were no character of the

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -41,6 +42,7 @@ bool ReadInput(const QString& name, std::string& bytes)
     std::FILE* in = std::fopen(QFile::encodeName(name).constData(), "rb");
     if (!in)
         return false;
+    bytes.reserve(static_cast<std::size_t>(std::max<qint64>(0, QFileInfo(name).size())));
     const bool ok = ReadAll(in, bytes);
     std::fclose(in);
     return ok;
@@ -69,19 +71,23 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Tells or converts the Japanese encoding of each FILE the way KivoEdit reads and writes it.\n"
+        "Tells or converts the Japanese encoding of each FILE the way KivoEdit reads and writes "
+        "it.\n"
         "With no FILE, or FILE -, reads standard input. Encodings: sjis, euc, jis, utf8, none.\n"
         "Without --from, each input is read as the encoding it is detected as: an ambiguous\n"
         "text as EUC-JP, ASCII and binary texts as they are.");
     parser.addHelpOption();
-    const QCommandLineOption guess({"g", "guess"},
+    const QCommandLineOption guess({ "g", "guess" },
         "Print the encoding of each input as NAME (CODE): NAME is what the editor records "
         "(JIS, EUC, SJIS, none), CODE the detector's result.");
-    const QCommandLineOption to({"t", "to"}, "Convert to ENC.", "ENC");
-    const QCommandLineOption from({"f", "from"}, "Read the input as ENC instead of detecting it.", "ENC");
-    const QCommandLineOption output({"o", "output"}, "Write to FILE instead of standard output.", "FILE");
-    const QCommandLineOption inPlace({"i", "in-place"}, "Rewrite each FILE with its converted text.");
-    parser.addOptions({guess, to, from, output, inPlace});
+    const QCommandLineOption to({ "t", "to" }, "Convert to ENC.", "ENC");
+    const QCommandLineOption from(
+        { "f", "from" }, "Read the input as ENC instead of detecting it.", "ENC");
+    const QCommandLineOption output(
+        { "o", "output" }, "Write to FILE instead of standard output.", "FILE");
+    const QCommandLineOption inPlace(
+        { "i", "in-place" }, "Rewrite each FILE with its converted text.");
+    parser.addOptions({ guess, to, from, output, inPlace });
     parser.addPositionalArgument("FILE", "Files to read.", "[FILE...]");
     if (!parser.parse(app.arguments())) {
         Warn(parser.errorText());
@@ -137,19 +143,23 @@ int main(int argc, char** argv)
             status = ExitError;
             continue;
         }
-        const JapaneseCode code = DetectJapaneseCode(bytes);
         if (guessing) {
-            std::printf("%s: %s (%s)\n", qPrintable(name), EncodingName(EncodingForCode(code)), CodeName(code));
+            const JapaneseCode code = DetectJapaneseCode(bytes);
+            std::printf("%s: %s (%s)\n", qPrintable(name), EncodingName(EncodingForCode(code)),
+                CodeName(code));
             continue;
         }
-        const Converted converted = Convert(bytes, source.value_or(EncodingForCode(code)), *target);
+        const Encoding from = source ? *source : EncodingForCode(DetectJapaneseCode(bytes));
+        const Converted converted = Convert(bytes, from, *target);
         if (converted.substituted > 0) {
             Warn(QString("%1: %2 character(s) could not be converted and were substituted")
                      .arg(name)
                      .arg(converted.substituted));
             status = std::max<int>(status, ExitSubstituted);
         }
-        const QString destination = parser.isSet(inPlace) ? name : toFile ? outputName : QString("-");
+        const QString destination = parser.isSet(inPlace) ? name
+            : toFile                                      ? outputName
+                                                          : QString("-");
         const bool written = destination == "-" ? WriteAll(stdout, converted.bytes)
                                                 : WriteFile(destination, converted.bytes);
         if (!written) {

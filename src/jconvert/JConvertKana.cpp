@@ -1,7 +1,7 @@
-// Character arithmetic: JIS X 0208 <-> Shift_JIS pairs and half-width
-// katakana to full-width.
+// Half-width katakana to full-width JIS X 0208 characters.
 #include "jconvert/JConvert.h"
 
+// clang-format off
 const std::array<unsigned char, 63> HalfKanaTable = {
     0x23, 0x56, 0x57, 0x22, 0x26, 0x72, 0x21, 0x23, 0x25, 0x27, 0x29, 0x63, 0x65,
     0x67, 0x43, 0x3C, 0x22, 0x24, 0x26, 0x28, 0x2A, 0x2B, 0x2D, 0x2F, 0x31, 0x33,
@@ -9,37 +9,11 @@ const std::array<unsigned char, 63> HalfKanaTable = {
     0x4D, 0x4E, 0x4F, 0x52, 0x55, 0x58, 0x5B, 0x5E, 0x5F, 0x60, 0x61, 0x62, 0x64,
     0x66, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6F, 0x73, 0x2B, 0x2C,
 };
-
-BytePair JisPairToSjis(unsigned char j1, unsigned char j2)
-{
-    const unsigned char rowOffset = j1 < 0x5F ? 0x70 : 0xB0;
-    unsigned char cellOffset;
-    if (j1 % 2 == 0)
-        cellOffset = 0x7E;
-    else
-        cellOffset = j2 > 0x5F ? 0x20 : 0x1F;
-    const unsigned char s1 = static_cast<unsigned char>((static_cast<unsigned char>(j1 + 1) >> 1) + rowOffset);
-    const unsigned char s2 = static_cast<unsigned char>(j2 + cellOffset);
-    return {s1, s2};
-}
-
-BytePair SjisPairToJis(unsigned char s1, unsigned char s2)
-{
-    const unsigned char rowOffset = s1 < 0xA0 ? 0x70 : 0xB0;
-    unsigned char j1 = static_cast<unsigned char>(2 * (s1 - rowOffset));
-    unsigned char cellOffset;
-    if (s2 < 0x9F) {
-        j1 = static_cast<unsigned char>(j1 - 1);
-        cellOffset = s2 > 0x7F ? 0x20 : 0x1F;
-    } else {
-        cellOffset = 0x7E;
-    }
-    return {j1, static_cast<unsigned char>(s2 - cellOffset)};
-}
+// clang-format on
 
 namespace {
 
-constexpr BytePair Geta = {0x22, 0x2E}; // stands for a kana byte with no table entry
+constexpr BytePair Geta = { 0x22, 0x2E }; // stands for a kana byte with no table entry
 
 constexpr unsigned char VoicedMark = 0xDE;
 constexpr unsigned char SemiVoicedMark = 0xDF;
@@ -90,13 +64,13 @@ BytePair KanaToJis(std::string_view text, std::size_t kanaAt, std::size_t markAt
     if (index >= HalfKanaTable.size())
         return Geta;
     unsigned char cell = HalfKanaTable[index];
-    // The row follows the table index, so 0x21..0x5F (the low seven bits)
-    // behave like 0xA1..0xDF.
-    const unsigned char row = KanaRow(static_cast<unsigned char>(index + 0xA1));
-    if (markAt < text.size() && (markStep == 1 || static_cast<unsigned char>(text[markAt - 1]) == 0x8E)
+    // Looked up by the low seven bits: 0x21..0x5F behave like 0xA1..0xDF.
+    const unsigned char row = KanaRow(kana | 0x80);
+    if (markAt < text.size()
+        && (markStep == 1 || static_cast<unsigned char>(text[markAt - 1]) == 0x8E)
         && JoinMark(kana, static_cast<unsigned char>(text[markAt]), cell))
         pos += markStep;
-    return {row, cell};
+    return { row, cell };
 }
 
 } // namespace
