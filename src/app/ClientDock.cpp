@@ -36,17 +36,6 @@ void ClientDock::Undock(QWidget* widget)
     Arrange();
 }
 
-bool ClientDock::IsDockedTop(const QWidget* widget) const
-{
-    return std::any_of(m_top.begin(), m_top.end(), [widget](const auto& w) { return w == widget; });
-}
-
-bool ClientDock::IsDockedFill(const QWidget* widget) const
-{
-    return std::any_of(
-        m_fill.begin(), m_fill.end(), [widget](const auto& w) { return w == widget; });
-}
-
 void ClientDock::Arrange()
 {
     if (m_arranging)

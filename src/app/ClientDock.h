@@ -20,8 +20,6 @@ public:
     void DockTop(QWidget* widget);
     void DockFill(QWidget* widget);
     void Undock(QWidget* widget);
-    bool IsDockedTop(const QWidget* widget) const;
-    bool IsDockedFill(const QWidget* widget) const;
 
     // Places every docked widget again.
     void Arrange();

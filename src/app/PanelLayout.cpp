@@ -70,9 +70,10 @@ PanelLayout::PanelLayout(const WindowTree& tree, Documents& documents, QWidget* 
     connect(t.spltTop, &TopSplitter::moved, this, &PanelLayout::spltTopMoved);
     connect(t.TC, &DocumentTabBar::mouseMoved, this, &PanelLayout::TCMouseMove);
     WatchButtons(t.lbl4);
-    // The Files panel remembers its height whenever its body is resized.
     t.pnlFL->resize(t.pnlFL->width(), FPnlFLHeight);
     t.pnlFR->resize(t.pnlFR->width(), FPnlFRHeight);
+    // From now on the Files panel remembers its height whenever its body
+    // is resized.
     t.PnlFLSub->installEventFilter(this);
 }
 
