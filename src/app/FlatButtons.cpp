@@ -1,17 +1,14 @@
 #include "app/FlatButtons.h"
 
-#include "app/PopupMenuPanel.h"
+#include "controls/KivoMenuButton.h"
 
-#include <QPushButton>
-
-QAbstractButton* MakeFlatButton(
-    QWidget* parent, const QString& caption, const QString& hint, bool toggle)
+TKivoMenuButton* MakeFlatButton(
+    QWidget* parent, const QString& caption, const QString& hint, int group)
 {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new TKivoMenuButton(caption, parent);
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCheckable(toggle);
-    button->setMouseTracking(true);
-    SetHint(button, hint);
+    button->setHint(hint);
+    button->setGroupIndex(group);
+    button->setAllowAllUp(group != 0);
     return button;
 }

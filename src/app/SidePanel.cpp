@@ -1,23 +1,23 @@
 #include "app/SidePanel.h"
 
-#include <QLabel>
+#include "controls/KivoMenuLabel.h"
+
+#include <algorithm>
 
 SidePanel::SidePanel(const QString& caption, int captionWidth, QWidget* parent)
     : QWidget(parent)
 {
-    auto* label = new QLabel(caption, this);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    label->setGeometry(0, 0, captionWidth, kCaptionHeight);
-    m_caption = label;
+    m_caption = new TKivoMenuLabel(caption, this);
+    m_caption->setAlignment(LabelAlignment::Center);
+    m_caption->setActive(true);
+    m_caption->setGeometry(0, 0, captionWidth, kCaptionHeight);
     m_body = new QWidget(this);
     m_body->setAutoFillBackground(true);
-    m_body->setGeometry(0, kBodyTop, width(), qMax(0, height() - kBodyTop));
-    m_caption->raise();
+    m_body->setGeometry(0, kBodyTop, width(), std::max(0, height() - kBodyTop));
 }
 
 void SidePanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_body->setGeometry(0, kBodyTop, width(), qMax(0, height() - kBodyTop));
+    m_body->setGeometry(0, kBodyTop, width(), std::max(0, height() - kBodyTop));
 }

@@ -1,17 +1,17 @@
 #include "app/TForm1.h"
 
 #include "app/KeyboardActions.h"
+#include "app/PanelLayout.h"
 #include "app/PopupMenuPanel.h"
-#include "app/SidePanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowSettings.h"
+#include "controls/KivoMenuButton.h"
 #include "documents/DocumentCommands.h"
 #include "documents/DocumentTabBar.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "editing/EditorKeys.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,19 +20,6 @@
 #include <QMimeData>
 #include <QToolTip>
 #include <QUrl>
-
-namespace {
-
-void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    if (!widget)
-        return;
-    QPalette p = widget->palette();
-    p.setColor(role, colour);
-    widget->setPalette(p);
-}
-
-} // namespace
 
 TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     : QWidget(parent)
@@ -55,6 +42,8 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_keys = std::make_unique<EditorKeys>(*m_docs);
     m_docs->SetEditorEvents(m_keys.get());
     m_commands = std::make_unique<DocumentCommands>(*m_docs, this);
+    m_panels = std::make_unique<PanelLayout>(t, *m_docs, this);
+    m_commands->IEHide = [this] { m_panels->IEHide(); };
     m_settings = std::make_unique<WindowSettings>();
 
     FormCreate(arguments);
@@ -97,8 +86,8 @@ void TForm1::FormCreate(const QStringList& arguments)
     INILoad();
     // 8-9. Options panel lists, rename box colour.
     // 10. Word wrap after its button, which follows the setting.
-    t.BtnWordWrap->setChecked(settings().FWordWrap);
-    m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isChecked());
+    t.BtnWordWrap->setDown(settings().FWordWrap);
+    m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isDown());
     // 11. Colouring. 12. Auto-completion.
     // 13. The file named on the command line opens into the blank first tab.
     if (!arguments.isEmpty() && !arguments.first().isEmpty())
@@ -106,7 +95,10 @@ void TForm1::FormCreate(const QStringList& arguments)
     // 14. Layout colours, 16. applied.
     m_colours = LayoutColours::FromButtonFace(palette().color(QPalette::Button));
     UpdateLabelColors();
-    // 15. Browser panel height. 17. The editor panel fills the client panel.
+    // 15. The Browser panel at half the client panel's height.
+    m_panels->PresetBrowserHeight();
+    // 17. The editor panel fills the client panel.
+    m_panels->FillWithEditor();
     // 18. PHP colouring.
 }
 
@@ -115,6 +107,8 @@ void TForm1::CreateActions()
     const QHash<QString, std::function<void()>> handlers = {
         {QStringLiteral("ActTab"), [this] { m_docs->TabNext(); }},
         {QStringLiteral("ActMenu"), [this] { ActMenuExecute(); }},
+        {QStringLiteral("ActOpen"), [this] { m_panels->FLShow(); }},
+        {QStringLiteral("ActFind"), [this] { m_panels->FRShow(); }},
         {QStringLiteral("ActNew"), [this] { m_commands->MNewClick(); }},
         {QStringLiteral("ActSave"), [this] { m_commands->MSaveClick(); }},
         {QStringLiteral("ActSaveAs"), [this] { m_commands->MSaveAsClick(); }},
@@ -140,8 +134,11 @@ void TForm1::CreateActions()
 
 void TForm1::BindCommandStrip()
 {
-    connect(t.BtnNew, &QAbstractButton::clicked, this, [this] { m_commands->MNewClick(); });
-    connect(t.BtnWordWrap, &QAbstractButton::clicked, this, [this] { BtnWordWrapClick(); });
+    connect(t.BtnNew, &TKivoMenuButton::clicked, this, [this] { m_commands->MNewClick(); });
+    connect(t.BtnWordWrap, &TKivoMenuButton::clicked, this, [this] { BtnWordWrapClick(); });
+    // PnlMenuSaveMouseUp: released over the save panel outside its entries.
+    connect(
+        t.PnlMenuSave, &PopupMenuPanel::backgroundReleased, t.PnlMenuSave, &PopupMenuPanel::Close);
     t.PnlMenuSave->SetAction(t.BtnSave, [this] { m_commands->MSaveClick(); });
     t.PnlMenuSave->SetAction(t.BtnSaveAs, [this] { m_commands->MSaveAsClick(); });
     t.PnlMenuSave->SetAction(t.BtnSaveAll, [this] { m_commands->MSaveAllClick(); });
@@ -163,13 +160,7 @@ void TForm1::BindCommandStrip()
 
 void TForm1::UpdateLabelColors()
 {
-    Paint(t.pnlView, QPalette::Window, m_colours.FrameColor);
-    Paint(t.lblView, QPalette::Window, m_colours.StripColor);
-    Paint(t.lbl4, QPalette::Window, m_colours.StripColor);
-    Paint(t.memoStatus, QPalette::Window, m_colours.StripColor);
-    Paint(t.pnlEditorSub, QPalette::Window, m_colours.FrameColor);
-    Paint(t.pnlEditor->Caption(), QPalette::Window, m_colours.FrameColor);
-    Paint(t.pnlEditor->Caption(), QPalette::WindowText, m_colours.CaptionTextColor);
+    m_panels->UpdateLabelColors(m_colours);
 }
 
 // ---------------------------------------------------------------- life
@@ -185,7 +176,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormShow()
 {
-    m_docs->MemoSayStatus();
+    m_panels->HideAll();
     if (MemoEditor* first = m_docs->Editor(0))
         first->show();
     SayStatus(this, QStringLiteral("Welcome To KivoEdit"));
@@ -205,6 +196,7 @@ bool TForm1::FormClose()
         showNormal();
     for (PopupMenuPanel* p : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding})
         p->Close();
+    m_panels->HideAll();
     for (int i = 0; i < m_docs->Count(); ++i) {
         if (!m_docs->IsModified(i))
             continue;
@@ -304,7 +296,7 @@ void TForm1::INISave()
 void TForm1::BtnWordWrapClick()
 {
     setUpdatesEnabled(false);
-    m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isChecked());
+    m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isDown());
     setUpdatesEnabled(true);
 }
 

@@ -11,6 +11,7 @@
 class DocumentCommands;
 class Documents;
 class EditorKeys;
+class PanelLayout;
 class QAction;
 class WindowSettings;
 struct Settings;
@@ -27,6 +28,7 @@ public:
     const WindowTree& ui() const { return t; }
     Documents& docs() const { return *m_docs; }
     DocumentCommands& commands() const { return *m_commands; }
+    PanelLayout& panels() const { return *m_panels; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     const LayoutColours& Colours() const { return m_colours; }
     const Settings& settings() const;
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<Documents> m_docs;
     std::unique_ptr<DocumentCommands> m_commands;
     std::unique_ptr<EditorKeys> m_keys;
+    std::unique_ptr<PanelLayout> m_panels;
     std::unique_ptr<WindowSettings> m_settings;
     QHash<QString, QAction*> m_actions;
     LayoutColours m_colours;

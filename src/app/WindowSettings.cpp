@@ -1,11 +1,12 @@
 #include "app/WindowSettings.h"
 
+#include "app/PanelLayout.h"
 #include "app/SettingsMapping.h"
 #include "app/TForm1.h"
 #include "app/settings/SettingsFile.h"
+#include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
@@ -97,14 +98,20 @@ void WindowSettings::Apply(TForm1& form, const SettingsReadStep& step)
         form.BtnHintsDown = m_values.ShowHints;
         break;
     case SettingKey::URL:
-        t.BtnURL->setChecked(m_values.URL);
+        t.BtnURL->setDown(m_values.URL);
         break;
     case SettingKey::FWordWrap:
-        t.BtnWordWrap->setChecked(m_values.FWordWrap);
+        t.BtnWordWrap->setDown(m_values.FWordWrap);
         form.BtnWordWrapClick();
         break;
     case SettingKey::FMouseFocus:
         form.docs().FMouseFocus = m_values.FMouseFocus;
+        break;
+    case SettingKey::FPnlFLHeight:
+        form.panels().FPnlFLHeight = m_values.FPnlFLHeight;
+        break;
+    case SettingKey::FPnlFRHeight:
+        form.panels().FPnlFRHeight = m_values.FPnlFRHeight;
         break;
     default:
         break; // kept here for the parts of the window that read them
@@ -185,8 +192,10 @@ void WindowSettings::INISave(TForm1& form)
     m_values.Top = m_normalPos.y();
     m_values.Width = m_normalSize.width();
     m_values.Height = m_normalSize.height();
-    m_values.FWordWrap = t.BtnWordWrap->isChecked();
-    m_values.URL = t.BtnURL->isChecked();
+    m_values.FWordWrap = t.BtnWordWrap->isDown();
+    m_values.URL = t.BtnURL->isDown();
+    m_values.FPnlFLHeight = form.panels().FPnlFLHeight;
+    m_values.FPnlFRHeight = form.panels().FPnlFRHeight;
     m_values.ShowHints = form.HintsShown();
 
     const QWidget* panel = t.PnlMemo;

@@ -3,9 +3,11 @@
 #include "app/FlatButtons.h"
 #include "app/PopupMenuPanel.h"
 #include "app/SidePanel.h"
+#include "app/TopSplitter.h"
+#include "controls/KivoMenuButton.h"
+#include "controls/KivoMenuLabel.h"
 #include "documents/DocumentTabBar.h"
 
-#include <QAbstractButton>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,41 +20,88 @@ QWidget* Filled(QWidget* widget)
     return widget;
 }
 
+// Toggle groups of the window's buttons.
+constexpr int kEditorViewGroup = 996;
+constexpr int kSideViewGroup = 998;
+constexpr int kWordWrapGroup = 11;
+constexpr int kLinkGroup = 12;
+
+void BuildViewBar(WindowTree& t, QWidget* form)
+{
+    t.pnlView = Filled(new QWidget(form));
+    t.pnlView->setObjectName(QStringLiteral("pnlView"));
+    t.pnlView->setFixedHeight(18);
+    auto* layout = new QVBoxLayout(t.pnlView);
+    layout->setContentsMargins(1, 1, 1, 1);
+    t.lblView = Filled(new QWidget(t.pnlView));
+    t.lblView->setObjectName(QStringLiteral("lblView"));
+    layout->addWidget(t.lblView);
+
+    struct ViewButton
+    {
+        TKivoMenuButton** slot;
+        const char* name;
+        const char* caption;
+        int x;
+        int group;
+    };
+    const ViewButton buttons[] = {
+        {&t.btnEditor, "btnEditor", "エディタ", 1, kEditorViewGroup},
+        {&t.KivoMenuButton8, "KivoMenuButton8", "ファイル", 85, kSideViewGroup},
+        {&t.KivoMenuButton18, "KivoMenuButton18", "検索・置換", 165, kSideViewGroup},
+        {&t.btnIE, "btnIE", "ブラウザ", 245, kSideViewGroup},
+        {&t.KivoMenuButton1, "KivoMenuButton1", "設定", 329, kSideViewGroup},
+    };
+    for (const ViewButton& b : buttons) {
+        auto* button = MakeFlatButton(t.pnlView, QString::fromUtf8(b.caption), QString(), b.group);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setGlyphLayout(GlyphLayout::Bottom);
+        button->setGeometry(b.x, 1, 79, 16);
+        *b.slot = button;
+    }
+    t.btnEditor->setDown(true);
+}
+
 void BuildEditorPanel(WindowTree& t)
 {
     t.pnlEditor = new SidePanel(QStringLiteral("エディタ"), 84, t.PnlClient);
     t.pnlEditor->setObjectName(QStringLiteral("pnlEditor"));
-    t.pnlEditor->setMinimumHeight(100);
+    t.pnlEditor->Caption()->setObjectName(QStringLiteral("KivoMenuLabel1"));
+    t.pnlEditor->setMinimumHeight(PanelSizes::kEditorMin);
     t.pnlEditorSub = t.pnlEditor->Body();
+    t.pnlEditorSub->setObjectName(QStringLiteral("pnlEditorSub"));
 
     auto* body = new QVBoxLayout(t.pnlEditorSub);
-    body->setContentsMargins(1, 1, 1, 1);
+    const int border = SidePanel::kBorder;
+    body->setContentsMargins(border, border, border, border);
     body->setSpacing(1);
 
     // Command strip: 20 high, buttons on a strip-coloured background.
     t.lbl4 = Filled(new QWidget(t.pnlEditorSub));
+    t.lbl4->setObjectName(QStringLiteral("lbl4"));
     t.lbl4->setFixedHeight(20);
     body->addWidget(t.lbl4);
     struct StripButton
     {
-        QAbstractButton** slot;
+        TKivoMenuButton** slot;
+        const char* name;
         const char* caption;
         const char* hint;
-        bool toggle;
+        int group;
         int x;
-        int width;
     };
     const StripButton strip[] = {
-        {&t.BtnNew, "新規", "New : Ctrl+N", false, 0, 60},
-        {&t.BtnMenuSave, "保存", "Save", false, 61, 60},
-        {&t.BtnMenuClose, "閉じる", "Close", false, 122, 60},
-        {&t.btnMenuEncoding, "SJIS", "Encoding", false, 183, 60},
-        {&t.BtnWordWrap, "折る", "Word Wrap : Ctrl+W", true, 244, 60},
+        {&t.BtnNew, "BtnNew", "新規", "New : Ctrl+N", 0, 0},
+        {&t.BtnMenuSave, "BtnMenuSave", "保存", "Save", 0, 61},
+        {&t.BtnMenuClose, "BtnMenuClose", "閉じる", "Close", 0, 122},
+        {&t.btnMenuEncoding, "btnMenuEncoding", "SJIS", "Encoding", 0, 183},
+        {&t.BtnWordWrap, "BtnWordWrap", "折る", "Word Wrap : Ctrl+W", kWordWrapGroup, 244},
     };
     for (const StripButton& b : strip) {
         *b.slot = MakeFlatButton(
-            t.lbl4, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint), b.toggle);
-        (*b.slot)->setGeometry(b.x, 0, b.width, 20);
+            t.lbl4, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint), b.group);
+        (*b.slot)->setObjectName(QString::fromLatin1(b.name));
+        (*b.slot)->setGeometry(b.x, 0, 60, 20);
     }
 
     // The editors' panel with the status text at its bottom.
@@ -86,16 +135,64 @@ void BuildEditorPanel(WindowTree& t)
     memoLayout->addWidget(t.memoStatus);
 }
 
-PopupMenuPanel* BuildPopup(QWidget* form, QAbstractButton* opener,
-    std::initializer_list<std::tuple<QAbstractButton**, const char*, const char*>> entries)
+// A side panel that starts hidden; its body is filled by its subsystem.
+SidePanel* BuildSidePanel(QWidget* client, const char* name, const char* caption, int captionWidth,
+    const char* labelName, const char* bodyName, QWidget** body)
+{
+    auto* panel = new SidePanel(QString::fromUtf8(caption), captionWidth, client);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->Caption()->setObjectName(QString::fromLatin1(labelName));
+    panel->Body()->setObjectName(QString::fromLatin1(bodyName));
+    panel->hide();
+    *body = panel->Body();
+    return panel;
+}
+
+void BuildSidePanels(WindowTree& t)
+{
+    t.pnlFL = BuildSidePanel(
+        t.PnlClient, "pnlFL", "ファイル", 85, "KivoMenuLabel3", "PnlFLSub", &t.PnlFLSub);
+    t.pnlFL->setMinimumHeight(PanelSizes::kFilesMin);
+    t.PnlFLSub->setMinimumHeight(PanelSizes::kFilesBodyMin);
+    t.pnlFR = BuildSidePanel(
+        t.PnlClient, "pnlFR", "検索", 68, "KivoMenuLabel2", "PnlFRSub", &t.PnlFRSub);
+    t.pnlFR->setMinimumHeight(PanelSizes::kSearchMin);
+    t.PnlFRSub->setMinimumHeight(PanelSizes::kSearchBodyMin);
+    t.pnlIE = BuildSidePanel(
+        t.PnlClient, "pnlIE", "ブラウザ", 84, "KivoMenuLabel4", "PnlIESub", &t.PnlIESub);
+    t.pnlOp = BuildSidePanel(
+        t.PnlClient, "pnlOp", "設定", 68, "KivoMenuLabel5", "pnlOpSub", &t.pnlOpSub);
+}
+
+PopupMenuPanel* BuildPopup(QWidget* form, const char* name, TKivoMenuButton* opener,
+    std::initializer_list<std::tuple<TKivoMenuButton**, const char*, const char*, const char*>>
+        entries)
 {
     auto* popup = new PopupMenuPanel(form, 92);
+    popup->setObjectName(QString::fromLatin1(name));
     popup->AttachOpener(opener);
-    for (const auto& [slot, caption, hint] : entries) {
+    for (const auto& [slot, entryName, caption, hint] : entries) {
         *slot = MakeFlatButton(popup, QString::fromUtf8(caption), QString::fromUtf8(hint));
-        popup->AddEntry(*slot, nullptr);
+        (*slot)->setObjectName(QString::fromLatin1(entryName));
+        popup->AddEntry(*slot);
     }
     return popup;
+}
+
+void BuildPopups(WindowTree& t, QWidget* form)
+{
+    t.PnlMenuSave = BuildPopup(form, "PnlMenuSave", t.BtnMenuSave,
+        {{&t.BtnSave, "BtnSave", "保存", "Save : Ctrl+S"},
+            {&t.BtnSaveAs, "BtnSaveAs", "で保存", "Save As : Shift+Ctrl+S"},
+            {&t.BtnSaveAll, "BtnSaveAll", "全て保存", "Save All : Shift+Ctrl+A"}});
+    t.BtnSave->setEnabled(false); // enabled while the current document is modified
+    t.PnlMenuClose = BuildPopup(form, "PnlMenuClose", t.BtnMenuClose,
+        {{&t.BtnClose, "BtnClose", "閉じる", "Close : Ctrl+Q"},
+            {&t.BtnCloseAll, "BtnCloseAll", "全て閉じる", "Close All : Shift+Ctrl+Q"}});
+    t.pnlMenuEncoding = BuildPopup(form, "pnlMenuEncoding", t.btnMenuEncoding,
+        {{&t.BtnSJIS, "BtnSJIS", "SJIS", "Shift_JIS"},
+            {&t.BtnJIS, "BtnJIS", "JIS", "7-bit JIS (ISO-2022-JP)"},
+            {&t.BtnEUC, "BtnEUC", "EUC", "EUC-JP"}, {&t.BtnUTF8, "BtnUTF8", "UTF8", "UTF-8"}});
 }
 
 } // namespace
@@ -107,14 +204,7 @@ WindowTree BuildWindowTree(QWidget* form)
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    t.pnlView = Filled(new QWidget(form));
-    t.pnlView->setObjectName(QStringLiteral("pnlView"));
-    t.pnlView->setFixedHeight(18);
-    auto* viewLayout = new QVBoxLayout(t.pnlView);
-    viewLayout->setContentsMargins(1, 1, 1, 1);
-    t.lblView = new QLabel(t.pnlView);
-    t.lblView->setAutoFillBackground(true);
-    viewLayout->addWidget(t.lblView);
+    BuildViewBar(t, form);
     root->addWidget(t.pnlView);
 
     t.Bevel1 = new QWidget(form);
@@ -133,30 +223,20 @@ WindowTree BuildWindowTree(QWidget* form)
     tcLayout->addWidget(t.PnlClient, 1);
     root->addWidget(t.tcPanel, 1);
 
-    t.clientLayout = new QVBoxLayout(t.PnlClient);
-    t.clientLayout->setContentsMargins(0, 0, 0, 0);
-    t.clientLayout->setSpacing(0);
-    t.spltTop = new QWidget(t.PnlClient);
-    t.spltTop->setFixedHeight(3);
-    t.spltTop->hide();
-    t.clientLayout->addWidget(t.spltTop);
+    // Children of the client panel are placed by the panel layout's dock.
     BuildEditorPanel(t);
-    t.clientLayout->addWidget(t.pnlEditor, 1);
+    BuildSidePanels(t);
+    t.spltTop = new TopSplitter(t.PnlClient);
+    t.spltTop->setObjectName(QStringLiteral("spltTop"));
+    t.spltTop->hide();
 
     t.pnlMenu = new QWidget(t.tcPanel);
+    t.pnlMenu->setObjectName(QStringLiteral("pnlMenu"));
     t.pnlMenu->setFixedWidth(95);
     t.pnlMenu->hide();
-    t.BtnURL = MakeFlatButton(t.pnlMenu, QStringLiteral("URL"), QString(), true);
+    t.BtnURL = MakeFlatButton(t.pnlMenu, QStringLiteral("Links"), QString(), kLinkGroup);
+    t.BtnURL->setObjectName(QStringLiteral("BtnURL"));
 
-    t.PnlMenuSave = BuildPopup(form, t.BtnMenuSave,
-        {{&t.BtnSave, "保存", "Save : Ctrl+S"}, {&t.BtnSaveAs, "で保存", "Save As : Shift+Ctrl+S"},
-            {&t.BtnSaveAll, "全て保存", "Save All : Shift+Ctrl+A"}});
-    t.BtnSave->setEnabled(false); // enabled while the current document is modified
-    t.PnlMenuClose = BuildPopup(form, t.BtnMenuClose,
-        {{&t.BtnClose, "閉じる", "Close : Ctrl+Q"},
-            {&t.BtnCloseAll, "全て閉じる", "Close All : Shift+Ctrl+Q"}});
-    t.pnlMenuEncoding = BuildPopup(form, t.btnMenuEncoding,
-        {{&t.BtnSJIS, "SJIS", "Shift_JIS"}, {&t.BtnJIS, "JIS", "7-bit JIS (ISO-2022-JP)"},
-            {&t.BtnEUC, "EUC", "EUC-JP"}, {&t.BtnUTF8, "UTF8", "UTF-8"}});
+    BuildPopups(t, form);
     return t;
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPalette>
 
 int main(int argc, char** argv)
 {
@@ -17,6 +18,13 @@ int main(int argc, char** argv)
     QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), japanese);
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), japanese);
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
+
+    // Buttons are drawn in the classic face colour the layout colours were
+    // chosen for: the strips are 25 darker and a down button 25 lighter,
+    // which for a face above 230 would wrap round to near black.
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Button, QColor(212, 208, 200));
+    QApplication::setPalette(palette);
 
     QStringList arguments = QApplication::arguments().mid(1);
     TForm1 form(arguments);

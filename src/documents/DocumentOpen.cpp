@@ -1,12 +1,12 @@
 // Opening files into documents and making new documents.
 #include "documents/DocumentCommands.h"
 
+#include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
 #include "documents/TextCodec.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>

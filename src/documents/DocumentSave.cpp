@@ -1,13 +1,13 @@
 // Saving documents: to their own file, under a new name, or all at once.
 #include "documents/DocumentCommands.h"
 
+#include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
 #include "documents/SafeFileWriter.h"
 #include "documents/TextCodec.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "documents/Documents.h"
 
 #include "app/StatusLine.h"
+#include "controls/KivoMenuButton.h"
 #include "documents/DocumentTabBar.h"
 #include "documents/DragScrollMath.h"
 #include "documents/EditorEvents.h"
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QGridLayout>
@@ -15,9 +15,9 @@
 
 namespace {
 
-bool IsDown(const QAbstractButton* button)
+bool IsDown(const TKivoMenuButton* button)
 {
-    return button && button->isChecked();
+    return button && button->isDown();
 }
 
 } // namespace
@@ -329,9 +329,9 @@ void Documents::UpdateBtnCharset()
         return;
     const QString enc = curEncoding();
     if (enc == QLatin1String("EUC") || enc == QLatin1String("JIS") || enc == QLatin1String("UTF8"))
-        w.btnMenuEncoding->setText(enc);
+        w.btnMenuEncoding->setCaption(enc);
     else
-        w.btnMenuEncoding->setText(QStringLiteral("SJIS"));
+        w.btnMenuEncoding->setCaption(QStringLiteral("SJIS"));
 }
 
 void Documents::SetEncoding(const QString& name)

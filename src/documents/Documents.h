@@ -11,7 +11,7 @@
 class DocumentTabBar;
 class EditorEvents;
 class MemoEditor;
-class QAbstractButton;
+class TKivoMenuButton;
 class QLabel;
 class QWidget;
 
@@ -41,10 +41,10 @@ struct DocumentWidgets
     DocumentTabBar* TC = nullptr; // one tab per document
     QWidget* memoArea = nullptr; // the editors' parent inside PnlMemo
     QLabel* memoStatus = nullptr; // status text under the editor
-    QAbstractButton* BtnSave = nullptr; // enabled while the current document is modified
-    QAbstractButton* btnMenuEncoding = nullptr;
-    QAbstractButton* BtnURL = nullptr; // link colouring toggle
-    QAbstractButton* BtnWordWrap = nullptr; // word-wrap toggle
+    TKivoMenuButton* BtnSave = nullptr; // enabled while the current document is modified
+    TKivoMenuButton* btnMenuEncoding = nullptr;
+    TKivoMenuButton* BtnURL = nullptr; // link colouring toggle, on while down
+    TKivoMenuButton* BtnWordWrap = nullptr; // word-wrap toggle, on while down
 };
 
 // The open documents: one tab of TC each, with its editor as the tab's
@@ -69,8 +69,8 @@ public:
     int IndexOfFile(const QString& path) const;
     // A note on the document's tab, shown when the pointer rests on it.
     void SetTabNote(int index, const QString& note);
-    QAbstractButton* LinkButton() const { return w.BtnURL; }
-    QAbstractButton* SaveButton() const { return w.BtnSave; }
+    TKivoMenuButton* LinkButton() const { return w.BtnURL; }
+    TKivoMenuButton* SaveButton() const { return w.BtnSave; }
 
     int Count() const;
     int CurrentIndex() const;

@@ -2,10 +2,10 @@
 #include "WindowFixture.h"
 
 #include "app/PopupMenuPanel.h"
+#include "controls/KivoMenuButton.h"
 #include "documents/DocumentTabBar.h"
 #include "documents/TextCodec.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>

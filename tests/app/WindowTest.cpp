@@ -1,9 +1,9 @@
 #include "WindowFixture.h"
 
 #include "app/PopupMenuPanel.h"
+#include "controls/KivoMenuButton.h"
 #include "documents/DocumentTabBar.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -95,7 +95,7 @@ TEST_F(Window, RemovingTabsMakesTheRightNeighbourCurrent)
     EXPECT_EQ(
         form->windowTitle(), QStringLiteral(" !KivoEditorPro - closed \"new and untitled file\""));
     docs().TabChange(1);
-    EXPECT_EQ(form->ui().btnMenuEncoding->text(), QStringLiteral("JIS"));
+    EXPECT_EQ(form->ui().btnMenuEncoding->caption(), QStringLiteral("JIS"));
     EXPECT_TRUE(form->ui().memoStatus->text().startsWith(QStringLiteral(" 文字コード[ JIS ]")));
 
     docs().TabChange(0);
@@ -115,7 +115,7 @@ TEST_F(Window, RemovingTabsMakesTheRightNeighbourCurrent)
     EXPECT_EQ(docs().curFile(), QStringLiteral("new and untitled file"));
     EXPECT_EQ(memo()->Text(), QString());
     EXPECT_FALSE(memo()->Modified());
-    EXPECT_EQ(form->ui().btnMenuEncoding->text(), QStringLiteral("SJIS"));
+    EXPECT_EQ(form->ui().btnMenuEncoding->caption(), QStringLiteral("SJIS"));
 }
 
 TEST_F(Window, RightClickClosesATabAndReturnsByIndex)
@@ -151,12 +151,12 @@ TEST_F(Window, ChoosingAnEncodingMarksTheDocumentModified)
     // The press goes on over the popup: releasing over an entry runs it.
     const QPoint euc = t.BtnEUC->rect().center();
     QTest::mouseMove(t.BtnEUC, euc);
-    EXPECT_TRUE(t.BtnEUC->isChecked()) << "the entry under the pointer is highlighted";
+    EXPECT_TRUE(t.BtnEUC->isDown()) << "the entry under the pointer is highlighted";
     QTest::mouseRelease(t.btnMenuEncoding, Qt::LeftButton, Qt::NoModifier,
         t.btnMenuEncoding->mapFromGlobal(t.BtnEUC->mapToGlobal(euc)));
     EXPECT_FALSE(t.pnlMenuEncoding->isVisible());
     EXPECT_EQ(docs().curEncoding(), QStringLiteral("EUC"));
-    EXPECT_EQ(t.btnMenuEncoding->text(), QStringLiteral("EUC"));
+    EXPECT_EQ(t.btnMenuEncoding->caption(), QStringLiteral("EUC"));
     EXPECT_EQ(docs().Caption(0), QStringLiteral("!  "));
     EXPECT_TRUE(t.BtnSave->isEnabled());
 }
@@ -217,7 +217,7 @@ TEST_F(Window, TheAltKeyAloneRunsTheMenuAction)
 
 TEST_F(Window, CtrlWAppliesTheWordWrapButton)
 {
-    EXPECT_TRUE(form->ui().BtnWordWrap->isChecked()) << "word wrap is on at start";
+    EXPECT_TRUE(form->ui().BtnWordWrap->isDown()) << "word wrap is on at start";
     EXPECT_TRUE(memo()->WordWrap());
     QTest::mouseClick(form->ui().BtnWordWrap, Qt::LeftButton);
     EXPECT_FALSE(memo()->WordWrap());

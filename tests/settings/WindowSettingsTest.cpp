@@ -1,13 +1,15 @@
 #include "GuiPrinters.h"
 #include "SettingsSamples.h"
+#include "app/PanelLayout.h"
+#include "app/SidePanel.h"
 #include "app/TForm1.h"
 #include "app/TemporaryConfigDir.h"
 #include "app/settings/SettingsFile.h"
+#include "controls/KivoMenuButton.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QHelpEvent>
@@ -115,8 +117,8 @@ TEST_F(SettingsOfTheWindow, PurpleBackgroundFirstAppliesNothing)
     EXPECT_FALSE(form->isMaximized());
     EXPECT_EQ(EditorBackground(t.PnlMemo), QColor(Qt::white));
     EXPECT_EQ(EditorText(form->docs().CurrentEditor()), QColor(Qt::black));
-    EXPECT_TRUE(t.BtnWordWrap->isChecked());
-    EXPECT_FALSE(t.BtnURL->isChecked());
+    EXPECT_TRUE(t.BtnWordWrap->isDown());
+    EXPECT_FALSE(t.BtnURL->isDown());
     EXPECT_TRUE(form->HintsShown());
     EXPECT_EQ(form->settings(), Designed(*form));
 
@@ -158,7 +160,7 @@ TEST_F(SettingsOfTheWindow, BoundsWordWrapAndPanelHeightsSurviveARestart)
     WriteFile(FileText(first));
     {
         auto form = Open();
-        EXPECT_TRUE(form->ui().BtnWordWrap->isChecked());
+        EXPECT_TRUE(form->ui().BtnWordWrap->isDown());
         EXPECT_TRUE(form->docs().CurrentEditor()->WordWrap());
         form->move(120, 90);
         form->resize(700, 540);
@@ -168,11 +170,13 @@ TEST_F(SettingsOfTheWindow, BoundsWordWrapAndPanelHeightsSurviveARestart)
     auto form = Open();
     EXPECT_EQ(form->pos(), QPoint(120, 90));
     EXPECT_EQ(form->size(), QSize(700, 540));
-    EXPECT_FALSE(form->ui().BtnWordWrap->isChecked());
+    EXPECT_FALSE(form->ui().BtnWordWrap->isDown());
     EXPECT_FALSE(form->docs().CurrentEditor()->WordWrap());
     EXPECT_FALSE(form->settings().FWordWrap);
     EXPECT_EQ(form->settings().FPnlFLHeight, 333);
     EXPECT_EQ(form->settings().FPnlFRHeight, 144);
+    form->panels().FLShow();
+    EXPECT_EQ(form->ui().pnlFL->height(), 333) << "the Files panel shows at its setting";
     form->commands().MNewClick();
     EXPECT_FALSE(form->docs().CurrentEditor()->WordWrap()) << "new documents follow the button";
 }
@@ -303,7 +307,7 @@ TEST_F(SettingsOfTheWindow, LinkButtonMouseFocusAndHintsFollowTheFile)
         file.ShowHints = on;
         WriteFile(FileText(file));
         auto form = Open();
-        EXPECT_EQ(form->ui().BtnURL->isChecked(), on);
+        EXPECT_EQ(form->ui().BtnURL->isDown(), on);
         EXPECT_EQ(form->docs().FMouseFocus, on);
         form->AppDeactivate();
         EXPECT_FALSE(form->docs().FMouseFocus);
@@ -322,7 +326,7 @@ TEST_F(SettingsOfTheWindow, LinkButtonMouseFocusAndHintsFollowTheFile)
         QToolTip::hideText();
 
         // The link button's state at close goes back to the file.
-        form->ui().BtnURL->setChecked(!on);
+        form->ui().BtnURL->setDown(!on);
         Close(*form);
         const QStringList lines = FileLines();
         EXPECT_TRUE(lines.contains(QStringLiteral("URL=") + BoolToStr(!on)));
