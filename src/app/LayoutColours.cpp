@@ -1,9 +1,10 @@
 #include "app/LayoutColours.h"
 
+#include "controls/ButtonColors.h"
+
 QColor StripColorFor(const QColor& buttonFace)
 {
-    const auto down = [](int channel) { return (channel - 25) & 0xFF; };
-    return QColor(down(buttonFace.red()), down(buttonFace.green()), down(buttonFace.blue()));
+    return ShiftChannelsWrapped(buttonFace, -25);
 }
 
 LayoutColours LayoutColours::FromButtonFace(const QColor& buttonFace)
