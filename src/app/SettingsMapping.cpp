@@ -15,31 +15,31 @@ struct SystemRole
     QPalette::ColorRole role;
 };
 constexpr SystemRole kSystemRoles[] = {
-    { QPalette::Active, QPalette::Button }, // clScrollBar
-    { QPalette::Active, QPalette::Dark }, // clBackground (the desktop)
-    { QPalette::Active, QPalette::Highlight }, // clActiveCaption
-    { QPalette::Active, QPalette::Mid }, // clInactiveCaption
-    { QPalette::Active, QPalette::Window }, // clMenu
-    { QPalette::Active, QPalette::Base }, // clWindow
-    { QPalette::Active, QPalette::Shadow }, // clWindowFrame
-    { QPalette::Active, QPalette::WindowText }, // clMenuText
-    { QPalette::Active, QPalette::Text }, // clWindowText
-    { QPalette::Active, QPalette::HighlightedText }, // clCaptionText
-    { QPalette::Active, QPalette::Window }, // clActiveBorder
-    { QPalette::Active, QPalette::Window }, // clInactiveBorder
-    { QPalette::Active, QPalette::Dark }, // clAppWorkSpace
-    { QPalette::Active, QPalette::Highlight }, // clHighlight
-    { QPalette::Active, QPalette::HighlightedText }, // clHighlightText
-    { QPalette::Active, QPalette::Button }, // clBtnFace
-    { QPalette::Active, QPalette::Dark }, // clBtnShadow
-    { QPalette::Disabled, QPalette::Text }, // clGrayText
-    { QPalette::Active, QPalette::ButtonText }, // clBtnText
-    { QPalette::Inactive, QPalette::WindowText }, // clInactiveCaptionText
-    { QPalette::Active, QPalette::Light }, // clBtnHighlight
-    { QPalette::Active, QPalette::Shadow }, // cl3DDkShadow
-    { QPalette::Active, QPalette::Midlight }, // cl3DLight
-    { QPalette::Active, QPalette::ToolTipText }, // clInfoText
-    { QPalette::Active, QPalette::ToolTipBase }, // clInfoBk
+    {QPalette::Active, QPalette::Button}, // clScrollBar
+    {QPalette::Active, QPalette::Dark}, // clBackground (the desktop)
+    {QPalette::Active, QPalette::Highlight}, // clActiveCaption
+    {QPalette::Active, QPalette::Mid}, // clInactiveCaption
+    {QPalette::Active, QPalette::Window}, // clMenu
+    {QPalette::Active, QPalette::Base}, // clWindow
+    {QPalette::Active, QPalette::Shadow}, // clWindowFrame
+    {QPalette::Active, QPalette::WindowText}, // clMenuText
+    {QPalette::Active, QPalette::Text}, // clWindowText
+    {QPalette::Active, QPalette::HighlightedText}, // clCaptionText
+    {QPalette::Active, QPalette::Window}, // clActiveBorder
+    {QPalette::Active, QPalette::Window}, // clInactiveBorder
+    {QPalette::Active, QPalette::Dark}, // clAppWorkSpace
+    {QPalette::Active, QPalette::Highlight}, // clHighlight
+    {QPalette::Active, QPalette::HighlightedText}, // clHighlightText
+    {QPalette::Active, QPalette::Button}, // clBtnFace
+    {QPalette::Active, QPalette::Dark}, // clBtnShadow
+    {QPalette::Disabled, QPalette::Text}, // clGrayText
+    {QPalette::Active, QPalette::ButtonText}, // clBtnText
+    {QPalette::Inactive, QPalette::WindowText}, // clInactiveCaptionText
+    {QPalette::Active, QPalette::Light}, // clBtnHighlight
+    {QPalette::Active, QPalette::Shadow}, // cl3DDkShadow
+    {QPalette::Active, QPalette::Midlight}, // cl3DLight
+    {QPalette::Active, QPalette::ToolTipText}, // clInfoText
+    {QPalette::Active, QPalette::ToolTipBase}, // clInfoBk
 };
 
 } // namespace
@@ -87,10 +87,10 @@ void SetFontStyle(QFont& font, const FontStyle& style)
 
 FontStyle FontStyleOf(const QFont& font)
 {
-    return { .bold = font.bold(),
+    return {.bold = font.bold(),
         .italic = font.italic(),
         .underline = font.underline(),
-        .strikeOut = font.strikeOut() };
+        .strikeOut = font.strikeOut()};
 }
 
 QSize FitWindowSize(QSize wanted, QSize desktop, QSize designed)

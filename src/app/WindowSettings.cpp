@@ -88,11 +88,11 @@ void WindowSettings::Apply(TForm1& form, const SettingsReadStep& step)
         break;
     case SettingKey::Width:
         form.resize(
-            FitWindowSize({ m_values.Width, form.height() }, DesktopSize(form), m_designedSize));
+            FitWindowSize({m_values.Width, form.height()}, DesktopSize(form), m_designedSize));
         break;
     case SettingKey::Height:
         form.resize(
-            FitWindowSize({ form.width(), m_values.Height }, DesktopSize(form), m_designedSize));
+            FitWindowSize({form.width(), m_values.Height}, DesktopSize(form), m_designedSize));
         break;
     case SettingKey::ShowHints:
         form.BtnHintsDown = m_values.ShowHints;

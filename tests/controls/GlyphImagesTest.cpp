@@ -11,13 +11,13 @@ TEST(GlyphImages, ImageForEachState)
         int index;
     };
     const Case cases[] = {
-        { ButtonState::Up, 4, 0 },
-        { ButtonState::Disabled, 1, -1 },
-        { ButtonState::Disabled, 2, 1 },
-        { ButtonState::Pressed, 2, 0 },
-        { ButtonState::Pressed, 3, 2 },
-        { ButtonState::Down, 3, 0 },
-        { ButtonState::Down, 4, 3 },
+        {ButtonState::Up, 4, 0},
+        {ButtonState::Disabled, 1, -1},
+        {ButtonState::Disabled, 2, 1},
+        {ButtonState::Pressed, 2, 0},
+        {ButtonState::Pressed, 3, 2},
+        {ButtonState::Down, 3, 0},
+        {ButtonState::Down, 4, 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GlyphImageIndex(c.state, c.count), c.index) << int(c.state) << " of " << c.count;
@@ -28,7 +28,7 @@ TEST(GlyphImages, CutsTheStripAndKeysOutTheBottomLeftColour)
     // Four 2 x 2 images: white background, one coloured pixel each.
     QImage strip(8, 2, QImage::Format_ARGB32);
     strip.fill(Qt::white);
-    const QRgb colours[] = { qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(9, 9, 9) };
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(9, 9, 9)};
     for (int i = 0; i < 4; ++i)
         strip.setPixel(i * 2 + 1, 0, colours[i]);
 

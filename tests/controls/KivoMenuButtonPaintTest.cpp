@@ -57,7 +57,7 @@ std::string Px(const QImage& image, int x, int y)
 
 bool AllPixels(const QImage& image, const QRect& area, const QColor& colour)
 {
-    return InkBounds(image, area, { colour }).isEmpty();
+    return InkBounds(image, area, {colour}).isEmpty();
 }
 
 } // namespace
@@ -83,8 +83,8 @@ TEST_F(KivoMenuButtonPaintTest, EdgesOfTheFlatLook)
         QColor bottom;
     };
     const Case cases[] = {
-        { "pointer over: raised", true, false, SystemButtonHighlight(), SystemButtonShadow() },
-        { "pressed: sunken", true, true, SystemButtonShadow(), SystemButtonHighlight() },
+        {"pointer over: raised", true, false, SystemButtonHighlight(), SystemButtonShadow()},
+        {"pressed: sunken", true, true, SystemButtonShadow(), SystemButtonHighlight()},
     };
     for (const Case& c : cases) {
         if (c.hovered)
@@ -132,9 +132,9 @@ TEST_F(KivoMenuButtonPaintTest, GlyphAndCaptionPackedLeft)
     EXPECT_EQ(button->captionRect().left(), 23);
 
     const QImage image = render();
-    EXPECT_EQ(InkBounds(image, QRect(0, 0, 21, 23), { face }), QRect(7, 8, 8, 8))
+    EXPECT_EQ(InkBounds(image, QRect(0, 0, 21, 23), {face}), QRect(7, 8, 8, 8))
         << "the glyph's square; its white pixels show the face";
-    const QRect text = InkBounds(image, QRect(21, 0, 48, 23), { face });
+    const QRect text = InkBounds(image, QRect(21, 0, 48, 23), {face});
     ASSERT_FALSE(text.isEmpty());
     EXPECT_GE(text.left(), 23);
     EXPECT_LE(text.left(), 25);
@@ -146,8 +146,8 @@ TEST_F(KivoMenuButtonPaintTest, GlyphAndCaptionPackedLeft)
     EXPECT_EQ(button->glyphRect(), QRect(4, 5, 16, 16));
     EXPECT_EQ(button->captionRect().left(), 24);
     const QImage pressed = render();
-    EXPECT_EQ(InkBounds(pressed, QRect(1, 1, 19, 21), { face }), QRect(8, 9, 8, 8));
-    const QRect pressedText = InkBounds(pressed, QRect(21, 1, 47, 21), { face });
+    EXPECT_EQ(InkBounds(pressed, QRect(1, 1, 19, 21), {face}), QRect(8, 9, 8, 8));
+    const QRect pressedText = InkBounds(pressed, QRect(21, 1, 47, 21), {face});
     EXPECT_EQ(pressedText, text.translated(1, 1));
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(30, 10));
 }

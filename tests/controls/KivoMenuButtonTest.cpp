@@ -45,9 +45,9 @@ TEST_F(KivoMenuButtonTest, PressMoveOffReleaseGivesNoClick)
         ButtonState stateOff;
     };
     const Case cases[] = {
-        { "push button", 0, false, ButtonState::Up },
-        { "toggle up", 7, false, ButtonState::Up },
-        { "toggle down", 7, true, ButtonState::Down },
+        {"push button", 0, false, ButtonState::Up},
+        {"toggle up", 7, false, ButtonState::Up},
+        {"toggle down", 7, true, ButtonState::Down},
     };
     for (const Case& c : cases) {
         TKivoMenuButton* button = addButton(c.groupIndex, true);
@@ -91,11 +91,11 @@ TEST_F(KivoMenuButtonTest, GroupClicks)
         std::vector<bool> downAfter; // down state of each button at the end
     };
     const Case cases[] = {
-        { "another button takes over", 3, true, { 0, 1 }, { false, true, false } },
-        { "all up allowed: the down button rises", 3, true, { 0, 2, 2 }, { false, false, false } },
-        { "all up refused: the down button stays", 3, false, { 1, 1 }, { false, true, false } },
-        { "alone in its group it toggles", 1, true, { 0, 0, 0 }, { true } },
-        { "alone without all up it stays down", 1, false, { 0, 0 }, { true } },
+        {"another button takes over", 3, true, {0, 1}, {false, true, false}},
+        {"all up allowed: the down button rises", 3, true, {0, 2, 2}, {false, false, false}},
+        {"all up refused: the down button stays", 3, false, {1, 1}, {false, true, false}},
+        {"alone in its group it toggles", 1, true, {0, 0, 0}, {true}},
+        {"alone without all up it stays down", 1, false, {0, 0}, {true}},
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<TKivoMenuButton>> buttons;
@@ -159,7 +159,7 @@ TEST_F(KivoMenuButtonTest, DownChangesBeforeTheClickHandler)
     QObject::connect(button, &TKivoMenuButton::clicked, [&] { seen.push_back(button->isDown()); });
     clickOn(button);
     clickOn(button);
-    EXPECT_EQ(seen, std::vector<bool>({ true, false }));
+    EXPECT_EQ(seen, std::vector<bool>({true, false}));
 }
 
 TEST_F(KivoMenuButtonTest, DoubleClickOnlyOnADownButton)
@@ -173,9 +173,9 @@ TEST_F(KivoMenuButtonTest, DoubleClickOnlyOnADownButton)
         bool downAfter;
     };
     const Case cases[] = {
-        { "push button", 0, false, 0, false },
-        { "toggle that rises again", 3, true, 1, false },
-        { "toggle that stays down", 3, false, 1, true },
+        {"push button", 0, false, 0, false},
+        {"toggle that rises again", 3, true, 1, false},
+        {"toggle that stays down", 3, false, 1, true},
     };
     for (const Case& c : cases) {
         TKivoMenuButton* button = addButton(c.groupIndex, c.allowAllUp);
@@ -224,7 +224,7 @@ TEST_F(KivoMenuButtonTest, MouseEventsReachTheWindowFirst)
     QTest::mousePress(button, Qt::LeftButton, Qt::ShiftModifier, QPoint(4, 6));
     QTest::mouseMove(button, QPoint(7, 8));
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(7, 8));
-    EXPECT_EQ(order, std::vector<std::string>({ "press", "move 7,8", "release", "click", "over" }));
+    EXPECT_EQ(order, std::vector<std::string>({"press", "move 7,8", "release", "click", "over"}));
 }
 
 // A bar button opening a popup of entries over itself on mouse down: the
@@ -237,7 +237,7 @@ TEST_F(KivoMenuButtonTest, PressPassedOnToAPopupEntry)
     popup->setGeometry(0, 0, 92, 62);
     popup->hide();
     TKivoMenuButton* entries[3];
-    int runs[3] = { 0, 0, 0 };
+    int runs[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         entries[i] = new TKivoMenuButton(popup);
         entries[i]->setGeometry(1, 1 + 20 * i, 90, 20);

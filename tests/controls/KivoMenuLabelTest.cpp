@@ -87,7 +87,7 @@ TEST_F(KivoMenuLabelTest, CentredCaptionClippedBeforeTheSlant)
     const int x = (84 - 17 - w - 2) / 2;
 
     const QImage image = render();
-    const QRect ink = InkBounds(image, image.rect(), { kFrame, kSentinel });
+    const QRect ink = InkBounds(image, image.rect(), {kFrame, kSentinel});
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_GE(ink.left(), x - 1);
     EXPECT_LE(ink.left(), x + 2);
@@ -97,9 +97,9 @@ TEST_F(KivoMenuLabelTest, CentredCaptionClippedBeforeTheSlant)
     // A longer caption is cut at the clipping rectangle (1, 1) - (66, 16).
     label->setCaption(QStringLiteral("エディタエディタエディタ"));
     const QImage wide = render();
-    EXPECT_EQ(InkBounds(wide, wide.rect(), { kFrame, kSentinel }) & QRect(1, 1, 65, 15),
-        InkBounds(wide, wide.rect(), { kFrame, kSentinel }));
-    EXPECT_GE(InkBounds(wide, wide.rect(), { kFrame, kSentinel }).right(), 60);
+    EXPECT_EQ(InkBounds(wide, wide.rect(), {kFrame, kSentinel}) & QRect(1, 1, 65, 15),
+        InkBounds(wide, wide.rect(), {kFrame, kSentinel}));
+    EXPECT_GE(InkBounds(wide, wide.rect(), {kFrame, kSentinel}).right(), 60);
 }
 
 TEST_F(KivoMenuLabelTest, LeftAlignedCaptionLosesItsFirstColumn)
@@ -107,7 +107,7 @@ TEST_F(KivoMenuLabelTest, LeftAlignedCaptionLosesItsFirstColumn)
     label->setCaption("WWWWW");
     label->setAlignment(LabelAlignment::Left);
     const QImage clipped = render();
-    EXPECT_TRUE(InkBounds(clipped, QRect(0, 0, 1, 17), { kFrame }).isEmpty());
+    EXPECT_TRUE(InkBounds(clipped, QRect(0, 0, 1, 17), {kFrame}).isEmpty());
 
     // Without the clip the same text would reach column 0: the first "W"
     // touches it in the unclipped text drawn by hand.
@@ -119,7 +119,7 @@ TEST_F(KivoMenuLabelTest, LeftAlignedCaptionLosesItsFirstColumn)
     p.drawText(QPoint(0, (17 - label->fontMetrics().height()) / 2 + label->fontMetrics().ascent()),
         "WWWWW");
     p.end();
-    EXPECT_FALSE(InkBounds(plain, QRect(0, 0, 1, 17), { kFrame }).isEmpty());
+    EXPECT_FALSE(InkBounds(plain, QRect(0, 0, 1, 17), {kFrame}).isEmpty());
 }
 
 TEST_F(KivoMenuLabelTest, LinesCentredAsABlock)
@@ -130,15 +130,15 @@ TEST_F(KivoMenuLabelTest, LinesCentredAsABlock)
     const int y0 = (40 - 2 * lh) / 2;
 
     const QImage image = render();
-    const QRect all = InkBounds(image, image.rect(), { kFrame, kSentinel });
+    const QRect all = InkBounds(image, image.rect(), {kFrame, kSentinel});
     EXPECT_GE(all.top(), y0);
     EXPECT_LT(all.bottom(), y0 + 2 * lh);
-    EXPECT_FALSE(InkBounds(image, QRect(0, y0, 84, lh), { kFrame, kSentinel }).isEmpty());
-    EXPECT_FALSE(InkBounds(image, QRect(0, y0 + lh, 84, lh), { kFrame, kSentinel }).isEmpty());
+    EXPECT_FALSE(InkBounds(image, QRect(0, y0, 84, lh), {kFrame, kSentinel}).isEmpty());
+    EXPECT_FALSE(InkBounds(image, QRect(0, y0 + lh, 84, lh), {kFrame, kSentinel}).isEmpty());
 
     label->setCaption("Ab\nCd");
     const QImage one = render();
-    const QRect single = InkBounds(one, one.rect(), { kFrame, kSentinel });
+    const QRect single = InkBounds(one, one.rect(), {kFrame, kSentinel});
     EXPECT_LT(single.height(), lh) << "a line feed alone does not break the line";
 }
 
@@ -185,15 +185,14 @@ TEST_F(KivoMenuLabelTest, AutoSizeFollowsTheCaption)
         LabelAlignment alignment;
     };
     const Case cases[] = {
-        { "plain", QStringLiteral("エディタ"), true, QStringLiteral("エディタ"),
-            LabelAlignment::Center },
-        { "accelerator mark", "&Files", true, "Files", LabelAlignment::Left },
-        { "mark shown as text", "&Files", false, "&Files", LabelAlignment::Left },
-        { "empty", "", true, " ", LabelAlignment::Left },
-        { "only the mark", "&", true, " ", LabelAlignment::Left },
-        { "right alignment keeps the right edge", "Options", true, "Options",
-            LabelAlignment::Right },
-        { "widest line", "a\r\nlonger line", true, "longer line", LabelAlignment::Left },
+        {"plain", QStringLiteral("エディタ"), true, QStringLiteral("エディタ"),
+            LabelAlignment::Center},
+        {"accelerator mark", "&Files", true, "Files", LabelAlignment::Left},
+        {"mark shown as text", "&Files", false, "&Files", LabelAlignment::Left},
+        {"empty", "", true, " ", LabelAlignment::Left},
+        {"only the mark", "&", true, " ", LabelAlignment::Left},
+        {"right alignment keeps the right edge", "Options", true, "Options", LabelAlignment::Right},
+        {"widest line", "a\r\nlonger line", true, "longer line", LabelAlignment::Left},
     };
     for (const Case& c : cases) {
         label->setAutoSize(false);
@@ -269,7 +268,7 @@ TEST_F(KivoMenuLabelTest, AmpersandIsDrawnAsText)
     const QImage marked = render();
     label->setCaption("AB");
     const QImage plain = render();
-    const int markedWidth = InkBounds(marked, marked.rect(), { kFrame, kSentinel }).width();
-    const int plainWidth = InkBounds(plain, plain.rect(), { kFrame, kSentinel }).width();
+    const int markedWidth = InkBounds(marked, marked.rect(), {kFrame, kSentinel}).width();
+    const int plainWidth = InkBounds(plain, plain.rect(), {kFrame, kSentinel}).width();
     EXPECT_GE(markedWidth - plainWidth, label->fontMetrics().horizontalAdvance("&") - 1);
 }

@@ -47,13 +47,12 @@ TEST(ConfigFolder, ChoosesOverrideThenWritableProgramFolderThenXdg)
     };
     const QString home = QStringLiteral("/home/kivo");
     const Case cases[] = {
-        { "override wins", { "/tmp/conf/", "/opt/kivo", true, "/xdg", home }, "/tmp/conf" },
-        { "writable program folder", { "", "/opt/kivo", true, "/xdg", home }, "/opt/kivo" },
-        { "read-only program folder", { "", "/usr/bin", false, "/xdg", home }, "/xdg/KivoEdit" },
-        { "no XDG_CONFIG_HOME", { "", "/usr/bin", false, "", home },
-            "/home/kivo/.config/KivoEdit" },
-        { "relative XDG_CONFIG_HOME ignored", { "", "/usr/bin", false, "conf", home },
-            "/home/kivo/.config/KivoEdit" },
+        {"override wins", {"/tmp/conf/", "/opt/kivo", true, "/xdg", home}, "/tmp/conf"},
+        {"writable program folder", {"", "/opt/kivo", true, "/xdg", home}, "/opt/kivo"},
+        {"read-only program folder", {"", "/usr/bin", false, "/xdg", home}, "/xdg/KivoEdit"},
+        {"no XDG_CONFIG_HOME", {"", "/usr/bin", false, "", home}, "/home/kivo/.config/KivoEdit"},
+        {"relative XDG_CONFIG_HOME ignored", {"", "/usr/bin", false, "conf", home},
+            "/home/kivo/.config/KivoEdit"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseConfigFolder(c.facts), c.folder) << c.why;
@@ -68,7 +67,7 @@ TEST(ConfigFolder, SettingsFileFollowsTheEnvironment)
         EXPECT_EQ(SettingsFileName(), dir.path() + "/KivoEdit.ini");
     }
     // The test executable's folder is writable, so it holds the file.
-    const ConfigDirOverride unset { QString() };
+    const ConfigDirOverride unset {QString()};
     EXPECT_EQ(SettingsFileName(), QCoreApplication::applicationDirPath() + "/KivoEdit.ini");
 }
 

@@ -13,17 +13,16 @@ TEST(SettingValues, IntegersAreDecimalOrDollarHex)
         std::optional<int> value;
     };
     const Case cases[] = {
-        { u"0", 0 }, { u"100", 100 }, { u"-5", -5 }, { u"+7", 7 }, { u"007", 7 },
-        { u"2147483647", 2147483647 }, { u"-2147483648", -2147483647 - 1 }, { u"$FF", 255 },
-        { u"$ff", 255 }, { u"$00A0A0A0", 10526880 }, { u"$FFFFFFFF", -1 },
-        { u"$0000000000000010", 16 },
+        {u"0", 0}, {u"100", 100}, {u"-5", -5}, {u"+7", 7}, {u"007", 7}, {u"2147483647", 2147483647},
+        {u"-2147483648", -2147483647 - 1}, {u"$FF", 255}, {u"$ff", 255}, {u"$00A0A0A0", 10526880},
+        {u"$FFFFFFFF", -1}, {u"$0000000000000010", 16},
         // Anything else is a conversion error.
-        { u"", std::nullopt }, { u"$", std::nullopt }, { u"-", std::nullopt },
-        { u"2147483648", std::nullopt }, { u"-2147483649", std::nullopt },
-        { u"$100000000", std::nullopt }, { u" 1", std::nullopt }, { u"1 ", std::nullopt },
-        { u"12a", std::nullopt }, { u"1.5", std::nullopt }, { u"0x10", std::nullopt },
-        { u"-$10", std::nullopt }, { u"$G0", std::nullopt },
-        { u"\uFF11\uFF12", std::nullopt }, // full-width digits
+        {u"", std::nullopt}, {u"$", std::nullopt}, {u"-", std::nullopt},
+        {u"2147483648", std::nullopt}, {u"-2147483649", std::nullopt},
+        {u"$100000000", std::nullopt}, {u" 1", std::nullopt}, {u"1 ", std::nullopt},
+        {u"12a", std::nullopt}, {u"1.5", std::nullopt}, {u"0x10", std::nullopt},
+        {u"-$10", std::nullopt}, {u"$G0", std::nullopt},
+        {u"\uFF11\uFF12", std::nullopt}, // full-width digits
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -34,7 +33,7 @@ TEST(SettingValues, IntegersAreDecimalOrDollarHex)
 TEST(SettingValues, BooleansAreTrueOnlyForExactTrue)
 {
     EXPECT_TRUE(StrToBool(u"True"));
-    for (const char16_t* text : { u"true", u"TRUE", u"True ", u" True", u"1", u"False", u"" })
+    for (const char16_t* text : {u"true", u"TRUE", u"True ", u" True", u"1", u"False", u""})
         EXPECT_FALSE(StrToBool(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
     EXPECT_EQ(BoolToStr(true), u"True");
     EXPECT_EQ(BoolToStr(false), u"False");
@@ -43,37 +42,37 @@ TEST(SettingValues, BooleansAreTrueOnlyForExactTrue)
 TEST(SettingValues, FontStylesReadOnlyTheThreeWrittenTexts)
 {
     const FontStyle regular;
-    const FontStyle bold { .bold = true };
-    const FontStyle italic { .italic = true };
-    const FontStyle both { .bold = true, .italic = true };
+    const FontStyle bold {.bold = true};
+    const FontStyle italic {.italic = true};
+    const FontStyle both {.bold = true, .italic = true};
     struct Case
     {
         const char16_t* text;
         FontStyle style;
     };
     const Case reads[] = {
-        { u"[fsBold]", bold },
-        { u"[fsItalic]", italic },
-        { u"[fsItalic, fsBold]", both },
-        { u"[fsBold, fsItalic]", regular },
-        { u"[fsItalic,fsBold]", regular },
-        { u"[fsbold]", regular },
-        { u"[fsUnderline]", regular },
-        { u"[]", regular },
-        { u"", regular },
+        {u"[fsBold]", bold},
+        {u"[fsItalic]", italic},
+        {u"[fsItalic, fsBold]", both},
+        {u"[fsBold, fsItalic]", regular},
+        {u"[fsItalic,fsBold]", regular},
+        {u"[fsbold]", regular},
+        {u"[fsUnderline]", regular},
+        {u"[]", regular},
+        {u"", regular},
     };
     for (const Case& c : reads)
         EXPECT_EQ(StrToFontStyle(QString::fromUtf16(c.text)), c.style)
             << QString::fromUtf16(c.text).toStdString();
 
     const Case writes[] = {
-        { u"[fsBold]", bold },
-        { u"[fsItalic]", italic },
-        { u"[fsItalic, fsBold]", both },
-        { u"[]", regular },
-        { u"[]", FontStyle { .bold = true, .underline = true } },
-        { u"[]", FontStyle { .italic = true, .strikeOut = true } },
-        { u"[]", FontStyle { .underline = true } },
+        {u"[fsBold]", bold},
+        {u"[fsItalic]", italic},
+        {u"[fsItalic, fsBold]", both},
+        {u"[]", regular},
+        {u"[]", FontStyle {.bold = true, .underline = true}},
+        {u"[]", FontStyle {.italic = true, .strikeOut = true}},
+        {u"[]", FontStyle {.underline = true}},
     };
     for (const Case& c : writes)
         EXPECT_EQ(FontStyleToStr(c.style), QString::fromUtf16(c.text));
@@ -112,11 +111,11 @@ TEST(ColorIdents, ColoursWriteAsIdentifierOrEightUpperHexDigits)
         const char16_t* text;
     };
     const Case cases[] = {
-        { 0x800080, u"clPurple" }, { 0x0000FF, u"clRed" }, { 0x000000, u"clBlack" },
-        { 0x80000010, u"clBtnShadow" }, { 0x80000015, u"cl3DDkShadow" }, { 0x1FFFFFFF, u"clNone" },
-        { 0x00A0A0A0, u"$00A0A0A0" }, { 0x00000001, u"$00000001" },
-        { 0x02ABCDEF, u"$02ABCDEF" }, // palette flag of computed colours
-        { 0x80000019, u"$80000019" }, // system colour without a name
+        {0x800080, u"clPurple"}, {0x0000FF, u"clRed"}, {0x000000, u"clBlack"},
+        {0x80000010, u"clBtnShadow"}, {0x80000015, u"cl3DDkShadow"}, {0x1FFFFFFF, u"clNone"},
+        {0x00A0A0A0, u"$00A0A0A0"}, {0x00000001, u"$00000001"},
+        {0x02ABCDEF, u"$02ABCDEF"}, // palette flag of computed colours
+        {0x80000019, u"$80000019"}, // system colour without a name
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -133,11 +132,11 @@ TEST(ColorIdents, ColoursReadIdentifiersIgnoringCaseOrIntegers)
         std::optional<ColorValue> value;
     };
     const Case cases[] = {
-        { u"clpurple", 0x800080 }, { u"CLWHITE", 0xFFFFFF }, { u"clbtnface", 0x8000000F },
-        { u"$00A0A0A0", 0x00A0A0A0 }, { u"10526880", 0x00A0A0A0 }, { u"-2147483643", 0x80000005 },
-        { u"$80000005", 0x80000005 }, { u"purple", std::nullopt }, { u"clPurple ", std::nullopt },
-        { u"", std::nullopt }, { u"#800080", std::nullopt },
-        { u"clBlac\u212A", std::nullopt }, // Kelvin sign is not a "k"
+        {u"clpurple", 0x800080}, {u"CLWHITE", 0xFFFFFF}, {u"clbtnface", 0x8000000F},
+        {u"$00A0A0A0", 0x00A0A0A0}, {u"10526880", 0x00A0A0A0}, {u"-2147483643", 0x80000005},
+        {u"$80000005", 0x80000005}, {u"purple", std::nullopt}, {u"clPurple ", std::nullopt},
+        {u"", std::nullopt}, {u"#800080", std::nullopt},
+        {u"clBlac\u212A", std::nullopt}, // Kelvin sign is not a "k"
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);

@@ -22,18 +22,18 @@ TEST(SettingsMapping, ColourValuesAreBgrOrSystemColoursOfThePalette)
         QColor colour;
     };
     const Case cases[] = {
-        { "clPurple", Colors::clPurple, QColor(128, 0, 128) },
-        { "blue green red", 0x00102030, QColor(0x30, 0x20, 0x10) },
-        { "top byte ignored (clNone)", Colors::clNone, QColor(255, 255, 255) },
-        { "clScrollBar", 0x80000000, QColor(4, 5, 6) },
-        { "clWindow", 0x80000005, QColor(1, 2, 3) },
-        { "clWindowText", 0x80000008, QColor(10, 11, 12) },
-        { "clBtnFace", 0x8000000F, QColor(4, 5, 6) },
-        { "clBtnShadow", Colors::clBtnShadow, QColor(16, 17, 18) },
-        { "clGrayText", 0x80000011, QColor(13, 14, 15) },
-        { "clInfoBk, the last", 0x80000018, QColor(7, 8, 9) },
-        { "unknown system colour", 0x80000019, QColor(Qt::black) },
-        { "far beyond the list", 0x800000FF, QColor(Qt::black) },
+        {"clPurple", Colors::clPurple, QColor(128, 0, 128)},
+        {"blue green red", 0x00102030, QColor(0x30, 0x20, 0x10)},
+        {"top byte ignored (clNone)", Colors::clNone, QColor(255, 255, 255)},
+        {"clScrollBar", 0x80000000, QColor(4, 5, 6)},
+        {"clWindow", 0x80000005, QColor(1, 2, 3)},
+        {"clWindowText", 0x80000008, QColor(10, 11, 12)},
+        {"clBtnFace", 0x8000000F, QColor(4, 5, 6)},
+        {"clBtnShadow", Colors::clBtnShadow, QColor(16, 17, 18)},
+        {"clGrayText", 0x80000011, QColor(13, 14, 15)},
+        {"clInfoBk, the last", 0x80000018, QColor(7, 8, 9)},
+        {"unknown system colour", 0x80000019, QColor(Qt::black)},
+        {"far beyond the list", 0x800000FF, QColor(Qt::black)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColourOfValue(c.value, system), c.colour) << c.why;
@@ -44,7 +44,7 @@ TEST(SettingsMapping, ColoursGiveTheirPlainValue)
     EXPECT_EQ(ValueOfColour(QColor(0x30, 0x20, 0x10)), 0x00102030u);
     EXPECT_EQ(ValueOfColour(QColor(128, 0, 128, 7)), Colors::clPurple) << "alpha is dropped";
     EXPECT_EQ(ValueOfColour(QColor::fromHsv(0, 255, 255)), Colors::clRed) << "any colour form";
-    for (ColorValue v : { Colors::clBlack, Colors::clWhite, ColorValue(0x00A0B0C0) })
+    for (ColorValue v : {Colors::clBlack, Colors::clWhite, ColorValue(0x00A0B0C0)})
         EXPECT_EQ(ValueOfColour(ColourOfValue(v, QPalette())), v);
 }
 
@@ -57,13 +57,13 @@ TEST(SettingsMapping, FontSizesArePointsOrPixelsWithinALimit)
         int pixels; // -1: set in points
     };
     const Case cases[] = {
-        { 10, 10, -1 },
-        { 1, 1, -1 },
-        { -13, -1, 13 },
-        { 0, 11, -1 }, // the size stays
-        { 100000, kMaxFontSize, -1 },
-        { -100000, -1, kMaxFontSize },
-        { std::numeric_limits<int>::min(), -1, kMaxFontSize },
+        {10, 10, -1},
+        {1, 1, -1},
+        {-13, -1, 13},
+        {0, 11, -1}, // the size stays
+        {100000, kMaxFontSize, -1},
+        {-100000, -1, kMaxFontSize},
+        {std::numeric_limits<int>::min(), -1, kMaxFontSize},
     };
     for (const Case& c : cases) {
         QFont font;
@@ -92,11 +92,11 @@ TEST(SettingsMapping, FontStylesSetAndReadEveryFlag)
 {
     const FontStyle styles[] = {
         {},
-        { .bold = true },
-        { .italic = true },
-        { .bold = true, .italic = true },
-        { .underline = true },
-        { .bold = true, .strikeOut = true },
+        {.bold = true},
+        {.italic = true},
+        {.bold = true, .italic = true},
+        {.underline = true},
+        {.bold = true, .strikeOut = true},
     };
     for (const FontStyle& style : styles) {
         QFont font;
@@ -118,13 +118,13 @@ TEST(SettingsMapping, WindowSizesStayWithinTheDesktopOrTheDesignedSize)
         QSize fitted;
     };
     const Case cases[] = {
-        { "fits", { 700, 540 }, { 1920, 1080 }, { 700, 540 } },
-        { "wider than the desktop", { 5000, 540 }, { 1920, 1080 }, { 1920, 540 } },
-        { "taller than the desktop", { 700, 5000 }, { 1920, 1080 }, { 700, 1080 } },
-        { "designed size on a small desktop", { 1288, 950 }, { 800, 600 }, { 1288, 950 } },
-        { "beyond both", { 2000, 2000 }, { 800, 1200 }, { 1288, 1200 } },
-        { "no desktop", { 5000, 5000 }, { -1, -1 }, { 1288, 950 } },
-        { "too small is left to the minimum size", { 10, -5 }, { 1920, 1080 }, { 10, -5 } },
+        {"fits", {700, 540}, {1920, 1080}, {700, 540}},
+        {"wider than the desktop", {5000, 540}, {1920, 1080}, {1920, 540}},
+        {"taller than the desktop", {700, 5000}, {1920, 1080}, {700, 1080}},
+        {"designed size on a small desktop", {1288, 950}, {800, 600}, {1288, 950}},
+        {"beyond both", {2000, 2000}, {800, 1200}, {1288, 1200}},
+        {"no desktop", {5000, 5000}, {-1, -1}, {1288, 950}},
+        {"too small is left to the minimum size", {10, -5}, {1920, 1080}, {10, -5}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FitWindowSize(c.wanted, c.desktop, designed), c.fitted) << c.why;

@@ -35,22 +35,22 @@ TEST(SettingsLookup, SplitsLinesAndMatchesNamesLikeTheFileFormat)
         std::optional<QString> value;
     };
     const Case cases[] = {
-        { u"A=1\rB=2\nC=3\r\nD=4", "B", "2" },
-        { u"A=1\rB=2\nC=3\r\nD=4", "C", "3" },
-        { u"A=1\rB=2\nC=3\r\nD=4", "D", "4" },
-        { u"A=1\n\rB=2\r\rC=3", "C", "3" },
-        { u"left=100", "Left", "100" },
-        { u"LEFT=100", "Left", "100" },
-        { u"Left =100", "Left", std::nullopt },
-        { u" Left=100", "Left", std::nullopt },
-        { u"Left= 100 ", "Left", " 100 " },
-        { u"Left=1\r\nLeft=2", "Left", "1" },
-        { u"Left\r\nLeft=2", "Left", "2" }, // a line without "=" is ignored
-        { u"CurDir=/a=b", "CurDir", "/a=b" },
-        { u"CurDir=", "CurDir", "" },
-        { u"Lef=1\r\nLeftX=2", "Left", std::nullopt },
-        { u"clBrac\u212Aet=clRed", "clBracket", std::nullopt },
-        { u"", "Left", std::nullopt },
+        {u"A=1\rB=2\nC=3\r\nD=4", "B", "2"},
+        {u"A=1\rB=2\nC=3\r\nD=4", "C", "3"},
+        {u"A=1\rB=2\nC=3\r\nD=4", "D", "4"},
+        {u"A=1\n\rB=2\r\rC=3", "C", "3"},
+        {u"left=100", "Left", "100"},
+        {u"LEFT=100", "Left", "100"},
+        {u"Left =100", "Left", std::nullopt},
+        {u" Left=100", "Left", std::nullopt},
+        {u"Left= 100 ", "Left", " 100 "},
+        {u"Left=1\r\nLeft=2", "Left", "1"},
+        {u"Left\r\nLeft=2", "Left", "2"}, // a line without "=" is ignored
+        {u"CurDir=/a=b", "CurDir", "/a=b"},
+        {u"CurDir=", "CurDir", ""},
+        {u"Lef=1\r\nLeftX=2", "Left", std::nullopt},
+        {u"clBrac\u212Aet=clRed", "clBracket", std::nullopt},
+        {u"", "Left", std::nullopt},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -111,39 +111,38 @@ TEST(SettingsRead, EdgeCasesOfValues)
         void (*check)(const Settings&);
     };
     const Case cases[] = {
-        { "lower-case true is False", { "Max=true" }, {},
-            [](const Settings& s) { EXPECT_FALSE(s.Max); } },
-        { "exact True", { "Max=True" }, {}, [](const Settings& s) { EXPECT_TRUE(s.Max); } },
-        { "bold named first is regular", { "EditorFontStyle=[fsBold, fsItalic]" }, {},
-            [](const Settings& s) { EXPECT_EQ(s.EditorFontStyle, FontStyle {}); } },
-        { "italic then bold is both", { "EditorFontStyle=[fsItalic, fsBold]" }, {},
+        {"lower-case true is False", {"Max=true"}, {},
+            [](const Settings& s) { EXPECT_FALSE(s.Max); }},
+        {"exact True", {"Max=True"}, {}, [](const Settings& s) { EXPECT_TRUE(s.Max); }},
+        {"bold named first is regular", {"EditorFontStyle=[fsBold, fsItalic]"}, {},
+            [](const Settings& s) { EXPECT_EQ(s.EditorFontStyle, FontStyle {}); }},
+        {"italic then bold is both", {"EditorFontStyle=[fsItalic, fsBold]"}, {},
             [](const Settings& s) {
-                EXPECT_EQ(s.EditorFontStyle, (FontStyle { .bold = true, .italic = true }));
-            } },
-        { "hex colour", { "clLblInactive=$00A0A0A0" }, {},
-            [](const Settings& s) { EXPECT_EQ(s.clLblInactive, 0x00A0A0A0u); } },
-        { "decimal colour", { "clLblInactive=10526880" }, {},
-            [](const Settings& s) { EXPECT_EQ(s.clLblInactive, 0x00A0A0A0u); } },
-        { "colour identifier in any case", { "bgcolor=CLNAVY" }, {},
-            [](const Settings& s) { EXPECT_EQ(s.BgColor, Colors::clNavy); } },
-        { "lower-case name", { "left=100" }, {},
-            [](const Settings& s) { EXPECT_EQ(s.Left, 100); } },
-        { "hex integer", { "FPnlFRHeight=$C8" }, {},
-            [](const Settings& s) { EXPECT_EQ(s.FPnlFRHeight, 200); } },
-        { "text untrimmed", { "EditorFont= Tahoma " }, {},
-            [](const Settings& s) { EXPECT_EQ(s.EditorFont, " Tahoma "); } },
-        { "missing boolean reads False", {}, { "FFLSelectMode", "URL" },
-            [](const Settings& s) { EXPECT_FALSE(s.FFLSelectMode); } },
-        { "missing text reads empty", {}, { "CurDir", "EditorFont" },
+                EXPECT_EQ(s.EditorFontStyle, (FontStyle {.bold = true, .italic = true}));
+            }},
+        {"hex colour", {"clLblInactive=$00A0A0A0"}, {},
+            [](const Settings& s) { EXPECT_EQ(s.clLblInactive, 0x00A0A0A0u); }},
+        {"decimal colour", {"clLblInactive=10526880"}, {},
+            [](const Settings& s) { EXPECT_EQ(s.clLblInactive, 0x00A0A0A0u); }},
+        {"colour identifier in any case", {"bgcolor=CLNAVY"}, {},
+            [](const Settings& s) { EXPECT_EQ(s.BgColor, Colors::clNavy); }},
+        {"lower-case name", {"left=100"}, {}, [](const Settings& s) { EXPECT_EQ(s.Left, 100); }},
+        {"hex integer", {"FPnlFRHeight=$C8"}, {},
+            [](const Settings& s) { EXPECT_EQ(s.FPnlFRHeight, 200); }},
+        {"text untrimmed", {"EditorFont= Tahoma "}, {},
+            [](const Settings& s) { EXPECT_EQ(s.EditorFont, " Tahoma "); }},
+        {"missing boolean reads False", {}, {"FFLSelectMode", "URL"},
+            [](const Settings& s) { EXPECT_FALSE(s.FFLSelectMode); }},
+        {"missing text reads empty", {}, {"CurDir", "EditorFont"},
             [](const Settings& s) {
                 EXPECT_TRUE(s.CurDir.isEmpty());
                 EXPECT_TRUE(s.EditorFont.isEmpty());
-            } },
-        { "unread keys stay", { "FilesHeight=7", "FixStartPos=True", "FilesColWidth=99" }, {},
+            }},
+        {"unread keys stay", {"FilesHeight=7", "FixStartPos=True", "FilesColWidth=99"}, {},
             [](const Settings& s) {
                 EXPECT_EQ(s.FilesHeight, 1);
                 EXPECT_EQ(s.FilesColWidth, "x");
-            } },
+            }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -168,15 +167,14 @@ TEST(SettingsRead, StopsAtTheFirstValueThatDoesNotConvert)
         SettingKey stoppedAt;
     };
     const Case cases[] = {
-        { "a colour name that is not an identifier", { "BgColor=purple" }, {},
-            SettingKey::BgColor },
-        { "space before = hides the name", { "Left =100" }, { "Left" }, SettingKey::Left },
-        { "missing integer", {}, { "Height" }, SettingKey::Height },
-        { "empty colour", { "clLink=" }, {}, SettingKey::clLink },
-        { "bad Perl colour", { "clCodeComment=clgrey" }, {}, SettingKey::clCodeComment },
-        { "bad preview mode", { "FIEMode=1.0" }, {}, SettingKey::FIEMode },
-        { "bad column width", { "FFLColumnWidth=120px" }, {}, SettingKey::FFLColumnWidth },
-        { "bad last height", { "FPnlIEHeight=-" }, {}, SettingKey::FPnlIEHeight },
+        {"a colour name that is not an identifier", {"BgColor=purple"}, {}, SettingKey::BgColor},
+        {"space before = hides the name", {"Left =100"}, {"Left"}, SettingKey::Left},
+        {"missing integer", {}, {"Height"}, SettingKey::Height},
+        {"empty colour", {"clLink="}, {}, SettingKey::clLink},
+        {"bad Perl colour", {"clCodeComment=clgrey"}, {}, SettingKey::clCodeComment},
+        {"bad preview mode", {"FIEMode=1.0"}, {}, SettingKey::FIEMode},
+        {"bad column width", {"FFLColumnWidth=120px"}, {}, SettingKey::FFLColumnWidth},
+        {"bad last height", {"FPnlIEHeight=-"}, {}, SettingKey::FPnlIEHeight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -223,15 +221,15 @@ TEST(SettingsRead, PurpleBackgroundFirstAppliesNothing)
 TEST(SettingsRead, TheFlagsStepNeedsTheWholeFirstGroup)
 {
     Settings s;
-    SettingsReadResult r = ReadSettingsText(FileText(SampleSettings(), { "clCodeComment=?" }), s);
+    SettingsReadResult r = ReadSettingsText(FileText(SampleSettings(), {"clCodeComment=?"}), s);
     EXPECT_TRUE(r.wasRead(SettingKey::Max));
     EXPECT_LT(r.stepsDone, StepIndex(SettingsReadStep::ApplyReadFlags, {}));
 
-    r = ReadSettingsText(FileText(SampleSettings(), { "FIEMode=?" }), s);
+    r = ReadSettingsText(FileText(SampleSettings(), {"FIEMode=?"}), s);
     EXPECT_EQ(r.stepsDone, StepIndex(SettingsReadStep::ApplyReadFlags, {}) + 1);
 
     // The column-width text goes into its box only when nothing failed.
-    r = ReadSettingsText(FileText(SampleSettings(), { "FPnlIEHeight=?" }), s);
+    r = ReadSettingsText(FileText(SampleSettings(), {"FPnlIEHeight=?"}), s);
     EXPECT_TRUE(r.wasRead(SettingKey::FFLColumnWidth));
     EXPECT_NE(r.doneSteps().back().kind, SettingsReadStep::ColumnWidthText);
 }
@@ -240,7 +238,7 @@ TEST(SettingsReadFile, MissingOrUnreadableFilesApplyNothing)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const QString& path : { dir.filePath("KivoEdit.ini"), dir.path() }) {
+    for (const QString& path : {dir.filePath("KivoEdit.ini"), dir.path()}) {
         Settings s;
         const SettingsReadResult r = ReadSettingsFile(path, s);
         EXPECT_FALSE(r.opened) << path.toStdString();
@@ -254,9 +252,9 @@ TEST(SettingsReadFile, ReadsUtf8WithOrWithoutByteOrderMark)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const Settings written = SampleSettings();
-    for (const QByteArray& bom : { QByteArray(), QByteArray("\xEF\xBB\xBF") }) {
+    for (const QByteArray& bom : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
         // BgColor on the very first line, so a kept mark would hide it.
-        const QString text = FileText(written, { "BgColor=clTeal" });
+        const QString text = FileText(written, {"BgColor=clTeal"});
         QFile file(dir.filePath("KivoEdit.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bom + text.toUtf8());

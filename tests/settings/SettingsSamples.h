@@ -19,7 +19,7 @@ inline Settings SampleSettings()
     s.FgColor = 0x00102030;
     s.EditorFont = QStringLiteral("IPAゴシック");
     s.EditorFontSize = 13;
-    s.EditorFontStyle = FontStyle { .bold = true, .italic = true };
+    s.EditorFontStyle = FontStyle {.bold = true, .italic = true};
     s.FWordWrap = false;
     s.MergeSpaces = false;
     s.TabSpaces = QStringLiteral(" 8");

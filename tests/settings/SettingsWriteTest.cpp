@@ -134,7 +134,7 @@ TEST(SettingsWriteFile, ReplacesTheOldFileAndLeavesNoTemporaryFiles)
     ASSERT_TRUE(WriteSettingsFile(path, Settings {}));
     EXPECT_EQ(ReadAll(path), SettingsFileBytes(Settings {}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-        QStringList { "KivoEdit.ini" });
+        QStringList {"KivoEdit.ini"});
 }
 
 TEST(SettingsWriteFile, CreatesAMissingFolder)
@@ -158,7 +158,7 @@ TEST(SettingsWriteFile, ReportsWhyItCouldNotWrite)
     }
     ASSERT_TRUE(QDir(dir.path()).mkdir("KivoEdit.ini"));
     for (const QString& path :
-        { dir.filePath("blocker/KivoEdit.ini"), dir.filePath("KivoEdit.ini") }) {
+        {dir.filePath("blocker/KivoEdit.ini"), dir.filePath("KivoEdit.ini")}) {
         QString error;
         EXPECT_FALSE(WriteSettingsFile(path, Settings {}, &error)) << path.toStdString();
         EXPECT_FALSE(error.isEmpty()) << path.toStdString();

@@ -101,15 +101,15 @@ TEST_F(SettingsOfTheWindow, WithoutAFileClosingWritesEveryKeyInOrder)
     const QStringList lines = FileLines();
     ASSERT_EQ(lines.size(), 46);
     EXPECT_EQ(lines.mid(0, 3),
-        (QStringList { "// This is the  initialization file.",
-            "// If this file does not exist, one will be automatically generated for you.", " " }));
+        (QStringList {"// This is the  initialization file.",
+            "// If this file does not exist, one will be automatically generated for you.", " "}));
     EXPECT_EQ(lines.at(3 + int(SettingKey::FixStartPos)), "FixStartPos=False");
     EXPECT_EQ(lines, SettingsFileLines(designed));
 }
 
 TEST_F(SettingsOfTheWindow, PurpleBackgroundFirstAppliesNothing)
 {
-    WriteFile(FileText(SampleSettings(), { "BgColor=purple" }));
+    WriteFile(FileText(SampleSettings(), {"BgColor=purple"}));
     auto form = Open();
     const WindowTree& t = form->ui();
     EXPECT_EQ(form->size(), QSize(1288, 950));
@@ -136,10 +136,10 @@ TEST_F(SettingsOfTheWindow, NamesIgnoreLetterCaseButNotSpaces)
         bool sets;
     };
     const Case cases[] = {
-        { "left=100", true },
-        { "LEFT=100", true },
-        { "Left =100", false },
-        { " Left=100", false },
+        {"left=100", true},
+        {"LEFT=100", true},
+        {"Left =100", false},
+        {" Left=100", false},
     };
     for (const Case& c : cases) {
         // Top is missing, so reading stops right after Left.
@@ -207,7 +207,7 @@ TEST_F(SettingsOfTheWindow, EditorFontAndColoursReachEveryEditor)
     file.FgColor = 0x00102030;
     file.EditorFont = QStringLiteral("Kivo Test Face");
     file.EditorFontSize = 14;
-    file.EditorFontStyle = { .bold = true, .italic = true };
+    file.EditorFontStyle = {.bold = true, .italic = true};
     WriteFile(FileText(file));
     auto form = Open();
     const QColor infoBk = QApplication::palette().color(QPalette::ToolTipBase);
@@ -235,8 +235,8 @@ TEST_F(SettingsOfTheWindow, EditorFontAndColoursReachEveryEditor)
     // its identifier.
     Close(*form);
     const QStringList lines = FileLines();
-    for (const char* line : { "BgColor=clInfoBk", "FgColor=$00102030", "EditorFont=Kivo Test Face",
-             "EditorFontSize=14", "EditorFontStyle=[fsItalic, fsBold]" })
+    for (const char* line : {"BgColor=clInfoBk", "FgColor=$00102030", "EditorFont=Kivo Test Face",
+             "EditorFontSize=14", "EditorFontStyle=[fsItalic, fsBold]"})
         EXPECT_TRUE(lines.contains(QLatin1StringView(line))) << line;
 }
 
@@ -258,8 +258,8 @@ TEST_F(SettingsOfTheWindow, AChangedEditorLookIsWrittenFromThePanel)
     Close(*form);
 
     const QStringList lines = FileLines();
-    for (const char* line : { "BgColor=clRed", "FgColor=$00C0B0A0", "EditorFont=Other Face",
-             "EditorFontSize=9", "EditorFontStyle=[fsItalic]" })
+    for (const char* line : {"BgColor=clRed", "FgColor=$00C0B0A0", "EditorFont=Other Face",
+             "EditorFontSize=9", "EditorFontStyle=[fsItalic]"})
         EXPECT_TRUE(lines.contains(QLatin1StringView(line))) << line;
 }
 
@@ -300,7 +300,7 @@ TEST_F(SettingsOfTheWindow, AMaximisedWindowWritesItsNormalBounds)
 
 TEST_F(SettingsOfTheWindow, LinkButtonMouseFocusAndHintsFollowTheFile)
 {
-    for (const bool on : { false, true }) {
+    for (const bool on : {false, true}) {
         Settings file;
         file.URL = on;
         file.FMouseFocus = on;

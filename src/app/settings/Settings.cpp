@@ -16,7 +16,7 @@ constexpr SettingDescriptor kDescriptors[] = {
     KIVO_SETTING(Width),
     KIVO_SETTING(Height),
     KIVO_SETTING(Max),
-    { SettingKey::FixStartPos, "FixStartPos", FixedFalse {} },
+    {SettingKey::FixStartPos, "FixStartPos", FixedFalse {}},
     KIVO_SETTING(BgColor),
     KIVO_SETTING(FgColor),
     KIVO_SETTING(EditorFont),

@@ -12,7 +12,7 @@ using Step = SettingsReadStep;
 
 constexpr Step key(SettingKey k)
 {
-    return { Step::Key, k };
+    return {Step::Key, k};
 }
 
 // Editor look and window first, then the switches and colours; the flags
@@ -50,7 +50,7 @@ constexpr SettingsReadStep kReadingOrder[] = {
     key(K::clCodeReserved),
     key(K::clCodeOperators),
     key(K::clCodeComment),
-    { Step::ApplyReadFlags, K::Max },
+    {Step::ApplyReadFlags, K::Max},
     key(K::FIEMode),
     key(K::FWordWrap),
     key(K::FMouseFocus),
@@ -60,7 +60,7 @@ constexpr SettingsReadStep kReadingOrder[] = {
     key(K::FPnlFRHeight),
     key(K::FPnlHTMLHeight),
     key(K::FPnlIEHeight),
-    { Step::ColumnWidthText, K::FFLColumnWidth },
+    {Step::ColumnWidthText, K::FFLColumnWidth},
 };
 
 } // namespace
