@@ -1,0 +1,320 @@
+#include "Windows31J.h"
+
+#include "ByteOutput.h"
+#include "Utf8.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+static_assert(std::endian::native == std::endian::little, "packed UTF-8 is written low byte first");
+
+namespace {
+
+constexpr const char* Codec = "windows-31j";
+
+bool IsLead(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// One character's UTF-8 bytes in the low three bytes and their count in
+// the top byte, so that the decoder stores four bytes at once and moves on
+// by the count. 0: no character.
+using PackedUtf8 = std::uint32_t;
+
+PackedUtf8 Pack(char32_t cp)
+{
+    unsigned char bytes[4] = {};
+    const std::size_t count = AppendUtf8(bytes, cp);
+    if (count > 3)
+        return 0; // not in Windows-31J, which is all in the Basic Multilingual Plane
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<PackedUtf8>(count) << 24;
+}
+
+// The one code point of s, or nothing when s holds none or several.
+std::optional<char32_t> OnlyCodePoint(QStringView s)
+{
+    if (s.size() == 1 && !s[0].isSurrogate())
+        return s[0].unicode();
+    if (s.size() == 2 && s[0].isHighSurrogate() && s[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(s[0], s[1]);
+    return std::nullopt;
+}
+
+struct DecodeTables
+{
+    std::array<std::uint8_t, 256> row {}; // 1 + the row of a lead byte, 0 for other bytes
+    std::array<PackedUtf8, 256> single {};
+    std::vector<PackedUtf8> pairs; // 256 trail bytes per row
+};
+
+std::unique_ptr<DecodeTables> MakeDecodeTables()
+{
+    if (!QStringDecoder(Codec).isValid())
+        return nullptr;
+    auto t = std::make_unique<DecodeTables>();
+    std::uint8_t rows = 0;
+    for (unsigned c = 0; c < 256; ++c) {
+        if (IsLead(c)) {
+            t->row[c] = ++rows;
+            continue;
+        }
+        // A new decoder for each byte: its error flag then speaks for that
+        // byte alone. (The converter's substitute, U+001A, is also what it
+        // decodes 0x7F to.)
+        QStringDecoder decoder(Codec, QStringConverter::Flag::Stateless);
+        const char byte = static_cast<char>(c);
+        const QString s = decoder(QByteArrayView(&byte, 1));
+        const std::optional<char32_t> cp = OnlyCodePoint(s);
+        t->single[c] = cp && !decoder.hasError() ? Pack(*cp) : 0;
+    }
+
+    // Every pair with a trail byte from 0x40 up in one call, each followed by
+    // a line feed: no trail byte is 0x0A, so the decoded text splits into one
+    // piece per pair however the converter treats a bad one. It writes
+    // U+001A or U+FFFD for what it cannot decode; no pair means either.
+    // Trail bytes below 0x40 are never part of a character.
+    t->pairs.assign(std::size_t(rows) * 256, 0);
+    QByteArray all;
+    for (unsigned lead = 0; lead < 256; ++lead) {
+        for (unsigned trail = 0x40; IsLead(lead) && trail < 256; ++trail)
+            all.append(char(lead)).append(char(trail)).append('\n');
+    }
+    QStringDecoder decoder(Codec, QStringConverter::Flag::Stateless);
+    const QString decoded = decoder(all);
+    const QList<QStringView> pieces = QStringView(decoded).split(u'\n');
+    if (pieces.size() != qsizetype(rows) * 0xC0 + 1)
+        return nullptr;
+    qsizetype piece = 0;
+    for (unsigned row = 0; row < rows; ++row) {
+        for (unsigned trail = 0x40; trail < 256; ++trail) {
+            const std::optional<char32_t> cp = OnlyCodePoint(pieces[piece++]);
+            if (cp && *cp != 0x1A && *cp != 0xFFFD)
+                t->pairs[row * 256 + trail] = Pack(*cp);
+        }
+    }
+    return t;
+}
+
+const DecodeTables* Decoding()
+{
+    static const std::unique_ptr<DecodeTables> tables = MakeDecodeTables();
+    return tables.get();
+}
+
+constexpr std::uint16_t NoCode = 0xFFFF; // not a Windows-31J code: 0xFF is no lead byte
+
+// The code of one character, asked of a new encoder so that the error flag
+// speaks for that character alone.
+std::uint16_t EncodeAlone(char32_t cp)
+{
+    QStringEncoder encoder(Codec, QStringConverter::Flag::Stateless);
+    const QByteArray b = encoder(QString::fromUcs4(&cp, 1));
+    if (encoder.hasError() || b.isEmpty() || b.size() > 2)
+        return NoCode;
+    return b.size() == 1 ? std::uint16_t(std::uint8_t(b[0]))
+                         : std::uint16_t(std::uint8_t(b[0]) << 8 | std::uint8_t(b[1]));
+}
+
+using EncodeTable = std::vector<std::uint16_t>; // by code point of the Basic Multilingual Plane
+
+std::unique_ptr<EncodeTable> MakeEncodeTable()
+{
+    QStringEncoder encoder(Codec, QStringConverter::Flag::Stateless);
+    if (!encoder.isValid())
+        return nullptr;
+    auto t = std::make_unique<EncodeTable>(0x10000, NoCode);
+
+    // All of the plane in one call, each character followed by a line feed:
+    // 0x0A is no trail byte, so the output splits into one piece per
+    // character. 0xFC 0xFC is the converter's substitute and no code; a
+    // single byte might be a one-byte substitute, so those characters are
+    // asked again alone.
+    QString all;
+    all.reserve(2 * 0x10000);
+    for (char32_t cp = 0; cp < 0x10000; ++cp) {
+        if (!QChar::isSurrogate(cp) && cp != u'\n')
+            all.append(QChar(cp)).append(u'\n');
+    }
+    const QByteArray encoded = encoder(all);
+    const auto* b = reinterpret_cast<const unsigned char*>(encoded.constData());
+    const std::size_t n = std::size_t(encoded.size());
+    std::size_t i = 0;
+    for (char32_t cp = 0; cp < 0x10000; ++cp) {
+        if (QChar::isSurrogate(cp) || cp == u'\n')
+            continue;
+        std::size_t end = i;
+        while (end < n && b[end] != '\n')
+            ++end;
+        if (end == n)
+            return nullptr; // out of step: never expected
+        if (end - i == 2 && !(b[i] == 0xFC && b[i + 1] == 0xFC))
+            (*t)[cp] = std::uint16_t(b[i] << 8 | b[i + 1]);
+        else if (end - i == 1)
+            (*t)[cp] = EncodeAlone(cp);
+        i = end + 1;
+    }
+    if (i != n)
+        return nullptr;
+    (*t)[u'\n'] = EncodeAlone(u'\n');
+    return t;
+}
+
+const EncodeTable* Encoding()
+{
+    static const std::unique_ptr<EncodeTable> table = MakeEncodeTable();
+    return table.get();
+}
+
+// ASCII bytes that a table gives as they are: the fast paths copy eight of
+// them at once. (The converter swaps a few control codes.)
+struct PlainAscii
+{
+    std::uint64_t others[4] = {}; // bytes that are not plain, each repeated 8 times
+    int count = 0;
+    bool usable = true; // few enough to test
+
+    void add(unsigned char c)
+    {
+        if (count == 4)
+            usable = false;
+        else
+            others[count++] = 0x0101010101010101ULL * c;
+    }
+    // Whether the eight bytes at p are all plain ASCII.
+    bool test(const unsigned char* p) const
+    {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        bool plain = (word & 0x8080808080808080ULL) == 0;
+        for (int i = 0; i < count; ++i) {
+            const std::uint64_t v = word ^ others[i]; // a zero byte where equal
+            plain = plain && ((v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL) == 0;
+        }
+        return usable && plain;
+    }
+};
+
+const PlainAscii& DecodePlain()
+{
+    static const PlainAscii plain = [] {
+        PlainAscii p;
+        for (unsigned c = 0; c < 0x80; ++c) {
+            if (Decoding()->single[c] != Pack(c))
+                p.add(c);
+        }
+        return p;
+    }();
+    return plain;
+}
+
+const PlainAscii& EncodePlain()
+{
+    static const PlainAscii plain = [] {
+        PlainAscii p;
+        for (unsigned c = 0; c < 0x80; ++c) {
+            if ((*Encoding())[c] != c)
+                p.add(c);
+        }
+        return p;
+    }();
+    return plain;
+}
+
+CodingResult Failure(
+    CodingResult::Status status, std::string_view text, std::size_t offset, std::size_t length)
+{
+    CodingResult r;
+    r.status = status;
+    r.offset = offset;
+    r.failed = text.substr(offset, length);
+    return r;
+}
+
+} // namespace
+
+CodingResult Windows31JToUtf8(std::string_view sjis)
+{
+    const DecodeTables* t = Decoding();
+    if (!t)
+        return Failure(CodingResult::NoConverter, {}, 0, 0);
+    const PlainAscii& plain = DecodePlain();
+    const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
+    const std::size_t n = sjis.size();
+    // Japanese text grows by half: two bytes become three.
+    ByteOutput out(n + n / 2);
+    std::size_t i = 0;
+    while (i < n) {
+        out.reserve(8);
+        if (i + 8 <= n && plain.test(p + i)) {
+            out.put8(p + i);
+            i += 8;
+            continue;
+        }
+        const unsigned char c = p[i];
+        const std::uint8_t row = t->row[c];
+        PackedUtf8 u;
+        std::size_t step = 1;
+        if (row == 0) {
+            u = t->single[c];
+        } else {
+            if (i + 1 == n)
+                return Failure(CodingResult::Undecodable, sjis, i, 1);
+            u = t->pairs[(row - 1u) * 256u + p[i + 1]];
+            step = 2;
+        }
+        if (u == 0)
+            return Failure(CodingResult::Undecodable, sjis, i, step);
+        out.put4(u, u >> 24);
+        i += step;
+    }
+    CodingResult r;
+    r.bytes = out.take();
+    return r;
+}
+
+CodingResult Utf8ToWindows31J(std::string_view utf8)
+{
+    const EncodeTable* t = Encoding();
+    if (!t)
+        return Failure(CodingResult::NoConverter, {}, 0, 0);
+    const PlainAscii& plain = EncodePlain();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    ByteOutput out(n);
+    std::size_t i = utf8.starts_with("\xEF\xBB\xBF") ? 3 : 0; // a byte order mark says nothing
+    while (i < n) {
+        out.reserve(8);
+        if (i + 8 <= n && plain.test(p + i)) {
+            out.put8(p + i);
+            i += 8;
+            continue;
+        }
+        const Utf8Char ch = ReadUtf8(p + i, n - i);
+        if (!ch.valid)
+            return Failure(CodingResult::InvalidUtf8, utf8, i, ch.length);
+        const std::uint16_t code = ch.cp < 0x10000 ? (*t)[ch.cp] : NoCode;
+        if (code == NoCode)
+            return Failure(CodingResult::Unencodable, utf8, i, ch.length);
+        if (code < 0x100) {
+            out.put4(code, 1);
+        } else {
+            out.put4(std::uint32_t(code >> 8 | (code & 0xFF) << 8), 2);
+        }
+        i += ch.length;
+    }
+    CodingResult r;
+    r.bytes = out.take();
+    return r;
+}
