@@ -129,7 +129,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args)
         return parsed;
     }
 
-    Reader r {args};
+    Reader r {args, 1, {}};
     std::optional<std::string> to, from, output;
     bool optionsEnded = false;
     while (r.next < args.size() && r.error.empty()) {

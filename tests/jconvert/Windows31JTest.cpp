@@ -1,0 +1,147 @@
+// The table-driven Windows-31J decoder and encoder give exactly what Qt's
+// converter of that name gives, and find the first bad byte or character.
+#include "Windows31J.h"
+#include "jconvert/TestBytes.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What Qt's converter makes of the bytes, as UTF-8; nothing when it reports
+// an error. A new converter each time: its error flag is kept across calls.
+std::optional<std::string> QtDecode(std::string_view sjis)
+{
+    QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
+    const QString s = decoder(QByteArrayView(sjis.data(), qsizetype(sjis.size())));
+    if (decoder.hasError())
+        return std::nullopt;
+    return s.toUtf8().toStdString();
+}
+
+std::optional<std::string> QtEncode(char32_t cp)
+{
+    QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
+    const QByteArray b = encoder(QString::fromUcs4(&cp, 1));
+    if (encoder.hasError())
+        return std::nullopt;
+    return b.toStdString();
+}
+
+std::string Utf8Of(char32_t cp)
+{
+    return QString::fromUcs4(&cp, 1).toUtf8().toStdString();
+}
+
+} // namespace
+
+TEST(Windows31J, DecodesEveryByteAndPairAsQtDoes)
+{
+    int mismatches = 0;
+    for (int first = 0; first < 256; ++first) {
+        const bool firstFails = !QtDecode(Bytes({first})).has_value();
+        for (int second = -1; second < 256; ++second) {
+            const std::string sjis = second < 0 ? Bytes({first}) : Bytes({first, second});
+            const std::optional<std::string> expected = QtDecode(sjis);
+            const CodingResult got = Windows31JToUtf8(sjis);
+            // A failure is where the character that fails starts: the first
+            // byte when it cannot stand alone, else the second.
+            const bool same = expected ? got.status == CodingResult::Ok && got.bytes == *expected
+                                       : got.status == CodingResult::Undecodable
+                    && got.bytes.empty() && got.offset == (firstFails ? 0u : 1u);
+            if (!same && ++mismatches <= 5)
+                ADD_FAILURE() << std::hex << "bytes " << first << " " << second;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(Windows31J, EncodesEveryCharacterAsQtDoes)
+{
+    int mismatches = 0;
+    for (char32_t cp = 0; cp < 0x10000; ++cp) {
+        if (QChar::isSurrogate(cp))
+            continue;
+        const std::optional<std::string> expected = QtEncode(cp);
+        const CodingResult got = Utf8ToWindows31J(Utf8Of(cp));
+        const bool same = expected ? got.status == CodingResult::Ok && got.bytes == *expected
+                                   : got.status == CodingResult::Unencodable && got.offset == 0;
+        if (!same && ++mismatches <= 5)
+            ADD_FAILURE() << std::hex << "U+" << unsigned(cp);
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(Utf8ToWindows31J(Utf8Of(0x1F600)).status, CodingResult::Unencodable);
+}
+
+TEST(Windows31J, LongTextTakesTheFastPathsAndMatchesQt)
+{
+    // ASCII runs longer than eight bytes, the control codes the converter
+    // swaps, half-width katakana, kanji, and a genuine 0x1A byte.
+    std::string sjis;
+    for (int i = 0; i < 200; ++i)
+        sjis += Bytes({'p', 'l', 'a', 'i', 'n', ' ', 't', 'e', 'x', 't', 0x1A, 0x1C, 0x7F, '\n',
+            0x88, 0x9F, 0xB1, 0x82, 0xA0, '\t', 0x5C, 0x7E});
+    const std::optional<std::string> utf8 = QtDecode(sjis);
+    ASSERT_TRUE(utf8);
+    const CodingResult decoded = Windows31JToUtf8(sjis);
+    ASSERT_EQ(decoded.status, CodingResult::Ok);
+    EXPECT_EQ(decoded.bytes, *utf8);
+    const CodingResult encoded = Utf8ToWindows31J(*utf8);
+    ASSERT_EQ(encoded.status, CodingResult::Ok);
+    EXPECT_EQ(encoded.bytes, sjis);
+}
+
+TEST(Windows31J, FindsTheFirstBadSequence)
+{
+    struct Case
+    {
+        const char* what;
+        std::string input;
+        bool fromUtf8;
+        CodingResult::Status status;
+        std::size_t offset;
+        std::string failed;
+    };
+    const std::string ok = "plain text, long enough for the fast path ";
+    const std::size_t n = ok.size();
+    const Case cases[] = {
+        {"lead byte cut by the end", ok + Bytes({0x88}), false, CodingResult::Undecodable, n,
+            Bytes({0x88})},
+        {"unassigned pair", ok + Bytes({0x88, 0x9F, 0x85, 0x40, 0x88, 0x9F}), false,
+            CodingResult::Undecodable, n + 2, Bytes({0x85, 0x40})},
+        {"trail byte below 0x40", ok + Bytes({0x88, 0x20}), false, CodingResult::Undecodable, n,
+            Bytes({0x88, 0x20})},
+        {"single byte 0xA0", ok + Bytes({0xA0}) + ok, false, CodingResult::Undecodable, n,
+            Bytes({0xA0})},
+        {"stray continuation byte", ok + "\x80", true, CodingResult::InvalidUtf8, n, "\x80"},
+        {"overlong form", ok + "\xC0\xAF", true, CodingResult::InvalidUtf8, n, "\xC0"},
+        {"overlong three bytes", ok + "\xE0\x80\xAF", true, CodingResult::InvalidUtf8, n, "\xE0"},
+        {"surrogate", ok + "\xED\xA0\x80", true, CodingResult::InvalidUtf8, n, "\xED"},
+        {"above U+10FFFF", ok + "\xF4\x90\x80\x80", true, CodingResult::InvalidUtf8, n, "\xF4"},
+        {"cut at the end", ok + "\xE3\x81", true, CodingResult::InvalidUtf8, n, "\xE3\x81"},
+        {"cut by ASCII", ok + "\xE3\x81z", true, CodingResult::InvalidUtf8, n, "\xE3\x81"},
+        {"emoji", ok + "\xE3\x81\x82\xF0\x9F\x98\x80", true, CodingResult::Unencodable, n + 3,
+            "\xF0\x9F\x98\x80"},
+        {"em dash", "\xE2\x80\x94", true, CodingResult::Unencodable, 0, "\xE2\x80\x94"},
+        {"not after a byte order mark", "\xEF\xBB\xBF\xC3\xA9", true, CodingResult::Unencodable, 3,
+            "\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CodingResult r = c.fromUtf8 ? Utf8ToWindows31J(c.input) : Windows31JToUtf8(c.input);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.offset, c.offset);
+        EXPECT_EQ(r.failed, c.failed);
+        EXPECT_TRUE(r.bytes.empty());
+    }
+}
+
+TEST(Windows31J, DropsALeadingByteOrderMarkOnly)
+{
+    EXPECT_EQ(Utf8ToWindows31J("\xEF\xBB\xBF\xE3\x81\x82").bytes, Bytes({0x82, 0xA0}));
+    EXPECT_EQ(Utf8ToWindows31J("a\xEF\xBB\xBF").status, CodingResult::Unencodable);
+    EXPECT_EQ(Utf8ToWindows31J("").bytes, "");
+    EXPECT_EQ(Windows31JToUtf8("").bytes, "");
+}
