@@ -1,6 +1,7 @@
 // The table-driven Windows-31J decoder and encoder give exactly what Qt's
 // converter of that name gives, and find the first bad byte or character.
 #include "Windows31J.h"
+#include "jconvert/JConvert.h"
 #include "jconvert/TestBytes.h"
 
 #include <QStringDecoder>
@@ -144,4 +145,36 @@ TEST(Windows31J, DropsALeadingByteOrderMarkOnly)
     EXPECT_EQ(Utf8ToWindows31J("a\xEF\xBB\xBF").status, CodingResult::Unencodable);
     EXPECT_EQ(Utf8ToWindows31J("").bytes, "");
     EXPECT_EQ(Windows31JToUtf8("").bytes, "");
+}
+
+TEST(Windows31J, EucToUtf8IsEucToSjisThenDecoding)
+{
+    // Every two-byte text, and three-byte texts around the half-width
+    // katakana prefix: where the one pass gives an answer, it is the answer
+    // of the two steps; on well-formed text it always answers.
+    std::vector<std::string> texts;
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            texts.push_back(Bytes({a, b}));
+            if (a == 0x8E || b == 0x8E)
+                texts.push_back(Bytes({a, b, 0xB1}));
+        }
+    }
+    int answered = 0;
+    for (const std::string& euc : texts) {
+        const std::optional<std::string> direct = EucToUtf8(euc);
+        if (!direct)
+            continue;
+        ++answered;
+        const CodingResult twoSteps = Windows31JToUtf8(EucToSjis(euc));
+        if (twoSteps.status != CodingResult::Ok || twoSteps.bytes != *direct) {
+            ADD_FAILURE() << "EUC-JP bytes " << testing::PrintToString(euc);
+            break;
+        }
+    }
+    EXPECT_GT(answered, 94 * 94);
+    const std::string text = Bytes({'a', 0xB0, 0xA1, 0x8E, 0xB6, 0x8E, 0xDE, '\n', 0xA4, 0xA2});
+    EXPECT_EQ(EucToUtf8(text), "a\xE4\xBA\x9C\xEF\xBD\xB6\xEF\xBE\x9E\n\xE3\x81\x82");
+    EXPECT_EQ(EucToUtf8(Bytes({'a', 0xB0})), std::nullopt); // a pair cut by the end
+    EXPECT_EQ(EucToUtf8(Bytes({0x8E, 0x88, 0x9F})), std::nullopt); // prefix before a lead byte
 }

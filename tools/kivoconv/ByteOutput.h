@@ -1,7 +1,9 @@
 #pragma once
 
-// An output string written through a raw cursor: room is made for a few
-// bytes at a time, and each character is stored with one unaligned write.
+// An output string written through a cursor that the converting loops keep
+// in local variables: a store through an unsigned char pointer may change
+// any object, so a cursor kept in an object would be read back from memory
+// after every byte written.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,47 +11,50 @@
 #include <string>
 #include <utility>
 
-class ByteOutput
+struct OutCursor
 {
-public:
-    explicit ByteOutput(std::size_t expected) { grow(expected + 16); }
+    unsigned char* p;
+    unsigned char* end;
 
-    // Room for at least `bytes` more bytes (at most 16).
-    void reserve(std::size_t bytes)
-    {
-        if (std::size_t(m_end - m_p) < bytes)
-            grow(2 * m_s.size());
-    }
     // Stores four bytes and keeps the first `count` of them.
     void put4(std::uint32_t bytes, std::size_t count)
     {
-        std::memcpy(m_p, &bytes, 4);
-        m_p += count;
+        std::memcpy(p, &bytes, 4);
+        p += count;
     }
     void put8(const unsigned char* bytes)
     {
-        std::memcpy(m_p, bytes, 8);
-        m_p += 8;
+        std::memcpy(p, bytes, 8);
+        p += 8;
     }
-    std::string take()
+};
+
+class ByteOutput
+{
+public:
+    // The most bytes written between two calls of room().
+    static constexpr std::size_t Step = 8;
+
+    explicit ByteOutput(std::size_t expected)
+        : m_s(expected + Step, '\0')
+    { }
+    OutCursor start() { return {data(), data() + m_s.size()}; }
+    // A cursor with room for at least Step more bytes.
+    OutCursor room(OutCursor at)
     {
-        m_s.resize(used());
+        if (std::size_t(at.end - at.p) >= Step)
+            return at;
+        const std::size_t used = std::size_t(at.p - data());
+        m_s.resize(2 * m_s.size());
+        return {data() + used, data() + m_s.size()};
+    }
+    std::string take(OutCursor at)
+    {
+        m_s.resize(std::size_t(at.p - data()));
         return std::move(m_s);
     }
 
 private:
-    std::size_t used() const { return std::size_t(m_p - data()); }
     unsigned char* data() { return reinterpret_cast<unsigned char*>(m_s.data()); }
-    const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(m_s.data()); }
-    void grow(std::size_t size)
-    {
-        const std::size_t at = m_p ? used() : 0;
-        m_s.resize(size);
-        m_p = data() + at;
-        m_end = data() + m_s.size();
-    }
-
     std::string m_s;
-    unsigned char* m_p = nullptr;
-    unsigned char* m_end = nullptr;
 };

@@ -140,6 +140,10 @@ CodingResult Convert(std::string_view text, std::optional<Encoding> from, Encodi
         const Converter toSjis = from ? Direct(*from, Encoding::Sjis) : OpeningToSjis(text);
         if (!toSjis)
             return Windows31JToUtf8(text);
+        if (toSjis == EucToSjis) {
+            if (std::optional<std::string> utf8 = EucToUtf8(text))
+                return Done(std::move(*utf8));
+        }
         CodingResult r = Windows31JToUtf8(toSjis(text));
         if (r.status == CodingResult::Undecodable)
             r.offset = InputOffset(text, toSjis, r.offset);

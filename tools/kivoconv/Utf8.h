@@ -55,6 +55,16 @@ inline Utf8Char ReadUtf8(const unsigned char* p, std::size_t n)
     return {cp, need + 1, true};
 }
 
+// The common case of Japanese text first: whether p holds a well-formed
+// three-byte sequence (n bytes left), and its code point.
+inline bool ReadUtf8ThreeBytes(const unsigned char* p, std::size_t n, char32_t& cp)
+{
+    if (n < 3 || (p[0] & 0xF0) != 0xE0 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+        return false;
+    cp = char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    return cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF); // not overlong, no surrogate
+}
+
 // Writes the UTF-8 form of cp (at most U+10FFFF) at out; returns its length.
 inline std::size_t AppendUtf8(unsigned char* out, char32_t cp)
 {

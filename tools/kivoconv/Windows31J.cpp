@@ -2,6 +2,7 @@
 
 #include "ByteOutput.h"
 #include "Utf8.h"
+#include "jconvert/JConvert.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,6 +34,13 @@ bool IsLead(unsigned char c)
 // by the count. 0: no character.
 using PackedUtf8 = std::uint32_t;
 
+std::size_t Utf8Count(PackedUtf8 u)
+{
+    return u >> 24 & 3;
+}
+// Marks a decoded pair in DecodeTables::byBytes: two input bytes consumed.
+constexpr PackedUtf8 TwoBytes = 1u << 26;
+
 PackedUtf8 Pack(char32_t cp)
 {
     unsigned char bytes[4] = {};
@@ -57,6 +65,9 @@ struct DecodeTables
     std::array<std::uint8_t, 256> row {}; // 1 + the row of a lead byte, 0 for other bytes
     std::array<PackedUtf8, 256> single {};
     std::vector<PackedUtf8> pairs; // 256 trail bytes per row
+    // By a byte and the next one: the single byte's character, or the pair's
+    // marked TwoBytes. One lookup without a branch on the kind of byte.
+    std::vector<PackedUtf8> byBytes;
 };
 
 std::unique_ptr<DecodeTables> MakeDecodeTables()
@@ -104,6 +115,13 @@ std::unique_ptr<DecodeTables> MakeDecodeTables()
                 t->pairs[row * 256 + trail] = Pack(*cp);
         }
     }
+    t->byBytes.resize(0x10000);
+    for (unsigned c = 0; c < 256; ++c) {
+        for (unsigned d = 0; d < 256; ++d) {
+            const PackedUtf8 pair = t->row[c] ? t->pairs[(t->row[c] - 1u) * 256 + d] : 0;
+            t->byBytes[c << 8 | d] = t->row[c] == 0 ? t->single[c] : pair ? pair | TwoBytes : 0;
+        }
+    }
     return t;
 }
 
@@ -113,7 +131,7 @@ const DecodeTables* Decoding()
     return tables.get();
 }
 
-constexpr std::uint16_t NoCode = 0xFFFF; // not a Windows-31J code: 0xFF is no lead byte
+constexpr std::uint16_t NoCode = 0xFFFF; // no Windows-31J code: 0xFF is no lead byte
 
 // The code of one character, asked of a new encoder so that the error flag
 // speaks for that character alone.
@@ -124,10 +142,13 @@ std::uint16_t EncodeAlone(char32_t cp)
     if (encoder.hasError() || b.isEmpty() || b.size() > 2)
         return NoCode;
     return b.size() == 1 ? std::uint16_t(std::uint8_t(b[0]))
-                         : std::uint16_t(std::uint8_t(b[0]) << 8 | std::uint8_t(b[1]));
+                         : std::uint16_t(std::uint8_t(b[0]) | std::uint8_t(b[1]) << 8);
 }
 
-using EncodeTable = std::vector<std::uint16_t>; // by code point of the Basic Multilingual Plane
+// By code point of the Basic Multilingual Plane: the code's bytes in memory
+// order, so that one store writes them; more than 0xFF for a pair (a trail
+// byte is at least 0x40).
+using EncodeTable = std::vector<std::uint16_t>;
 
 std::unique_ptr<EncodeTable> MakeEncodeTable()
 {
@@ -160,7 +181,7 @@ std::unique_ptr<EncodeTable> MakeEncodeTable()
         if (end == n)
             return nullptr; // out of step: never expected
         if (end - i == 2 && !(b[i] == 0xFC && b[i + 1] == 0xFC))
-            (*t)[cp] = std::uint16_t(b[i] << 8 | b[i + 1]);
+            (*t)[cp] = std::uint16_t(b[i] | b[i + 1] << 8);
         else if (end - i == 1)
             (*t)[cp] = EncodeAlone(cp);
         i = end + 1;
@@ -232,6 +253,29 @@ const PlainAscii& EncodePlain()
     return plain;
 }
 
+// By an EUC-JP pair of first byte 0xA1-0xFE and any second byte: the
+// character of the Shift_JIS pair EucToSjis makes of it (whose first byte
+// is always a lead byte), 0 when there is none.
+const std::vector<PackedUtf8>* EucPairs()
+{
+    static const std::unique_ptr<std::vector<PackedUtf8>> table
+        = []() -> std::unique_ptr<std::vector<PackedUtf8>> {
+        const DecodeTables* t = Decoding();
+        if (!t)
+            return nullptr;
+        auto pairs = std::make_unique<std::vector<PackedUtf8>>(0x5E * 256);
+        for (unsigned c = 0xA1; c <= 0xFE; ++c) {
+            for (unsigned d = 0; d < 256; ++d) {
+                const BytePair s = JisPairToSjis(c & 0x7F, d & 0x7F);
+                const PackedUtf8 u = t->byBytes[s[0] << 8 | s[1]];
+                (*pairs)[(c - 0xA1) * 256 + d] = u & TwoBytes ? u : 0;
+            }
+        }
+        return pairs;
+    }();
+    return table.get();
+}
+
 CodingResult Failure(
     CodingResult::Status status, std::string_view text, std::size_t offset, std::size_t length)
 {
@@ -249,38 +293,44 @@ CodingResult Windows31JToUtf8(std::string_view sjis)
     const DecodeTables* t = Decoding();
     if (!t)
         return Failure(CodingResult::NoConverter, {}, 0, 0);
-    const PlainAscii& plain = DecodePlain();
+    const PlainAscii plain = DecodePlain(); // a copy: stores through out cannot touch it
     const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
     const std::size_t n = sjis.size();
     // Japanese text grows by half: two bytes become three.
-    ByteOutput out(n + n / 2);
+    ByteOutput output(n + n / 2);
+    OutCursor out = output.start();
+    const PackedUtf8* byBytes = t->byBytes.data();
     std::size_t i = 0;
-    while (i < n) {
-        out.reserve(8);
-        if (i + 8 <= n && plain.test(p + i)) {
+    // Every byte but the last has a next byte to look up with.
+    while (i + 1 < n) {
+        out = output.room(out);
+        const unsigned char c = p[i];
+        if (c < 0x80 && i + 8 <= n && plain.test(p + i)) {
             out.put8(p + i);
             i += 8;
             continue;
         }
-        const unsigned char c = p[i];
-        const std::uint8_t row = t->row[c];
-        PackedUtf8 u;
-        std::size_t step = 1;
-        if (row == 0) {
-            u = t->single[c];
-        } else {
-            if (i + 1 == n)
-                return Failure(CodingResult::Undecodable, sjis, i, 1);
-            u = t->pairs[(row - 1u) * 256u + p[i + 1]];
-            step = 2;
-        }
+        const PackedUtf8 u = byBytes[c << 8 | p[i + 1]];
         if (u == 0)
-            return Failure(CodingResult::Undecodable, sjis, i, step);
-        out.put4(u, u >> 24);
-        i += step;
+            return Failure(CodingResult::Undecodable, sjis, i, t->row[c] ? 2 : 1);
+        out.put4(u, Utf8Count(u));
+        // A branch, not arithmetic on u: predicted, it lets the next
+        // lookup start before this one is back from memory.
+        if (c >= 0x81 && t->row[c])
+            i += 2;
+        else
+            i += 1;
+    }
+    if (i < n) {
+        // A lead byte here has lost its trail byte.
+        const PackedUtf8 u = t->row[p[i]] ? 0 : t->single[p[i]];
+        if (u == 0)
+            return Failure(CodingResult::Undecodable, sjis, i, 1);
+        out = output.room(out);
+        out.put4(u, Utf8Count(u));
     }
     CodingResult r;
-    r.bytes = out.take();
+    r.bytes = output.take(out);
     return r;
 }
 
@@ -289,32 +339,83 @@ CodingResult Utf8ToWindows31J(std::string_view utf8)
     const EncodeTable* t = Encoding();
     if (!t)
         return Failure(CodingResult::NoConverter, {}, 0, 0);
-    const PlainAscii& plain = EncodePlain();
+    const PlainAscii plain = EncodePlain(); // a copy: stores through out cannot touch it
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
-    ByteOutput out(n);
+    ByteOutput output(n);
+    OutCursor out = output.start();
     std::size_t i = utf8.starts_with("\xEF\xBB\xBF") ? 3 : 0; // a byte order mark says nothing
+    const std::uint16_t* codes = t->data();
     while (i < n) {
-        out.reserve(8);
-        if (i + 8 <= n && plain.test(p + i)) {
-            out.put8(p + i);
-            i += 8;
-            continue;
-        }
-        const Utf8Char ch = ReadUtf8(p + i, n - i);
-        if (!ch.valid)
-            return Failure(CodingResult::InvalidUtf8, utf8, i, ch.length);
-        const std::uint16_t code = ch.cp < 0x10000 ? (*t)[ch.cp] : NoCode;
-        if (code == NoCode)
-            return Failure(CodingResult::Unencodable, utf8, i, ch.length);
-        if (code < 0x100) {
-            out.put4(code, 1);
+        out = output.room(out);
+        const unsigned char c = p[i];
+        char32_t cp = c;
+        std::size_t length = 1;
+        if (c < 0x80) {
+            if (i + 8 <= n && plain.test(p + i)) {
+                out.put8(p + i);
+                i += 8;
+                continue;
+            }
+        } else if (ReadUtf8ThreeBytes(p + i, n - i, cp)) {
+            length = 3;
         } else {
-            out.put4(std::uint32_t(code >> 8 | (code & 0xFF) << 8), 2);
+            const Utf8Char ch = ReadUtf8(p + i, n - i);
+            if (!ch.valid)
+                return Failure(CodingResult::InvalidUtf8, utf8, i, ch.length);
+            cp = ch.cp;
+            length = ch.length;
         }
-        i += ch.length;
+        const std::uint16_t code = cp < 0x10000 ? codes[cp] : NoCode;
+        if (code == NoCode)
+            return Failure(CodingResult::Unencodable, utf8, i, length);
+        out.put4(code, code > 0xFF ? 2 : 1);
+        i += length;
     }
     CodingResult r;
-    r.bytes = out.take();
+    r.bytes = output.take(out);
     return r;
+}
+
+std::optional<std::string> EucToUtf8(std::string_view euc)
+{
+    const DecodeTables* t = Decoding();
+    const std::vector<PackedUtf8>* eucPairs = EucPairs();
+    if (!t || !eucPairs)
+        return std::nullopt;
+    const PlainAscii plain = DecodePlain(); // a copy: stores through out cannot touch it
+    const auto* p = reinterpret_cast<const unsigned char*>(euc.data());
+    const std::size_t n = euc.size();
+    ByteOutput output(n + n / 2);
+    OutCursor out = output.start();
+    std::size_t i = 0;
+    while (i < n) {
+        out = output.room(out);
+        const unsigned char c = p[i];
+        PackedUtf8 u;
+        if (c < 0x80) {
+            if (i + 8 <= n && plain.test(p + i)) {
+                out.put8(p + i);
+                i += 8;
+                continue;
+            }
+            u = t->single[c];
+            i += 1;
+        } else if (c >= 0xA1 && c <= 0xFE && i + 1 < n) {
+            u = (*eucPairs)[(c - 0xA1u) * 256u + p[i + 1]];
+            i += 2;
+        } else if (c == 0x8E && i + 1 < n && !IsLead(p[i + 1])) {
+            // Half-width katakana: EucToSjis keeps the byte after the prefix.
+            u = t->single[p[i + 1]];
+            i += 2;
+        } else {
+            // A first byte EucToSjis pairs into no lead byte, or a pair cut
+            // by the end: the Shift_JIS text would not split as this does.
+            return std::nullopt;
+        }
+        if (u == 0)
+            return std::nullopt;
+        out.put4(u, Utf8Count(u));
+    }
+    return output.take(out);
 }

@@ -7,6 +7,7 @@
 // byte or character is found with its offset instead of being replaced.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,3 +34,9 @@ CodingResult Windows31JToUtf8(std::string_view sjis);
 // dropped. Invalid UTF-8 is a stray, overlong or cut sequence, a surrogate
 // or a value above U+10FFFF.
 CodingResult Utf8ToWindows31J(std::string_view utf8);
+
+// EucToSjis followed by Windows31JToUtf8 in one pass, for text in which
+// every EUC-JP character becomes one Windows-31J character. Nothing for
+// any other text (an invalid sequence, a pair cut by the end), which the
+// two steps then convert and report on.
+std::optional<std::string> EucToUtf8(std::string_view euc);
