@@ -1,5 +1,7 @@
-// The table-driven Windows-31J decoder and encoder give exactly what Qt's
-// converter of that name gives, and find the first bad byte or character.
+// The table-driven Windows-31J decoder and encoder: the platform converter's
+// mapping (Qt's, from ICU) for every code, except that ASCII is itself and
+// that codes which do not read back as the same character do not count, as
+// in the editor.
 #include "Windows31J.h"
 #include "jconvert/JConvert.h"
 #include "jconvert/TestBytes.h"
@@ -11,24 +13,22 @@
 
 namespace {
 
-// What Qt's converter makes of the bytes, as UTF-8; nothing when it reports
-// an error. A new converter each time: its error flag is kept across calls.
+bool IsLead(int b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// What Qt's converter decodes the bytes to, as UTF-8, when that is one
+// character beyond ASCII; nothing otherwise. A new converter each time: its
+// error flag is kept across calls.
 std::optional<std::string> QtDecode(std::string_view sjis)
 {
     QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
     const QString s = decoder(QByteArrayView(sjis.data(), qsizetype(sjis.size())));
-    if (decoder.hasError())
+    if (decoder.hasError() || s.toUcs4().size() != 1 || s.toUcs4()[0] < 0x80
+        || s[0] == QChar::ReplacementCharacter)
         return std::nullopt;
     return s.toUtf8().toStdString();
-}
-
-std::optional<std::string> QtEncode(char32_t cp)
-{
-    QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
-    const QByteArray b = encoder(QString::fromUcs4(&cp, 1));
-    if (encoder.hasError())
-        return std::nullopt;
-    return b.toStdString();
 }
 
 std::string Utf8Of(char32_t cp)
@@ -36,60 +36,83 @@ std::string Utf8Of(char32_t cp)
     return QString::fromUcs4(&cp, 1).toUtf8().toStdString();
 }
 
+// Qt's code for the character when it decodes back to the character.
+std::optional<std::string> QtRoundTripCode(char32_t cp)
+{
+    QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
+    const QByteArray b = encoder(QString::fromUcs4(&cp, 1));
+    if (encoder.hasError() || QtDecode(b.toStdString()) != Utf8Of(cp))
+        return std::nullopt;
+    return b.toStdString();
+}
+
 } // namespace
 
-TEST(Windows31J, DecodesEveryByteAndPairAsQtDoes)
+TEST(Windows31J, AsciiIsItself)
 {
+    std::string ascii;
+    for (int c = 0; c < 0x80; ++c)
+        ascii.push_back(char(c));
+    EXPECT_EQ(Windows31JToUtf8(ascii).bytes, ascii);
+    EXPECT_EQ(Utf8ToWindows31J(ascii).bytes, ascii);
+}
+
+TEST(Windows31J, DecodesEveryOtherByteAndEveryPairAsQtDoes)
+{
+    std::vector<std::string> codes;
+    for (int first = 0x80; first < 256; ++first) {
+        if (!IsLead(first))
+            codes.push_back(Bytes({first}));
+        for (int second = 0; IsLead(first) && second < 256; ++second)
+            codes.push_back(Bytes({first, second}));
+    }
     int mismatches = 0;
-    for (int first = 0; first < 256; ++first) {
-        const bool firstFails = !QtDecode(Bytes({first})).has_value();
-        for (int second = -1; second < 256; ++second) {
-            const std::string sjis = second < 0 ? Bytes({first}) : Bytes({first, second});
-            const std::optional<std::string> expected = QtDecode(sjis);
-            const CodingResult got = Windows31JToUtf8(sjis);
-            // A failure is where the character that fails starts: the first
-            // byte when it cannot stand alone, else the second.
-            const bool same = expected ? got.status == CodingResult::Ok && got.bytes == *expected
-                                       : got.status == CodingResult::Undecodable
-                    && got.bytes.empty() && got.offset == (firstFails ? 0u : 1u);
-            if (!same && ++mismatches <= 5)
-                ADD_FAILURE() << std::hex << "bytes " << first << " " << second;
-        }
+    for (const std::string& sjis : codes) {
+        const std::optional<std::string> expected = QtDecode(sjis);
+        const CodingResult got = Windows31JToUtf8(sjis);
+        const bool same = expected
+            ? got.status == CodingResult::Ok && got.bytes == *expected
+            : got.status == CodingResult::Undecodable && got.offset == 0 && got.failed == sjis;
+        if (!same && ++mismatches <= 5)
+            ADD_FAILURE() << "bytes " << testing::PrintToString(sjis);
     }
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(Windows31J, EncodesEveryCharacterAsQtDoes)
+TEST(Windows31J, EncodesEveryOtherCharacterAsQtDoesWhenItReadsBack)
 {
     int mismatches = 0;
-    for (char32_t cp = 0; cp < 0x10000; ++cp) {
-        if (QChar::isSurrogate(cp))
+    int encodable = 0;
+    for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+        if (QChar::isSurrogate(cp) || cp == 0xFEFF) // alone, U+FEFF is a byte order mark
             continue;
-        const std::optional<std::string> expected = QtEncode(cp);
+        const std::optional<std::string> expected = QtRoundTripCode(cp);
         const CodingResult got = Utf8ToWindows31J(Utf8Of(cp));
         const bool same = expected ? got.status == CodingResult::Ok && got.bytes == *expected
                                    : got.status == CodingResult::Unencodable && got.offset == 0;
+        encodable += expected ? 1 : 0;
         if (!same && ++mismatches <= 5)
             ADD_FAILURE() << std::hex << "U+" << unsigned(cp);
     }
     EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(encodable, 7000); // JIS X 0208, the NEC and IBM extensions, the kana
     EXPECT_EQ(Utf8ToWindows31J(Utf8Of(0x1F600)).status, CodingResult::Unencodable);
 }
 
-TEST(Windows31J, LongTextTakesTheFastPathsAndMatchesQt)
+TEST(Windows31J, LongTextTakesTheFastPaths)
 {
-    // ASCII runs longer than eight bytes, the control codes the converter
-    // swaps, half-width katakana, kanji, and a genuine 0x1A byte.
+    // ASCII runs longer than eight bytes, the control codes the platform
+    // converter would swap, half-width katakana, kanji, kana.
     std::string sjis;
-    for (int i = 0; i < 200; ++i)
-        sjis += Bytes({'p', 'l', 'a', 'i', 'n', ' ', 't', 'e', 'x', 't', 0x1A, 0x1C, 0x7F, '\n',
-            0x88, 0x9F, 0xB1, 0x82, 0xA0, '\t', 0x5C, 0x7E});
-    const std::optional<std::string> utf8 = QtDecode(sjis);
-    ASSERT_TRUE(utf8);
+    std::string utf8;
+    for (int i = 0; i < 200; ++i) {
+        sjis += "plain text\x1A\x1C\x7F\n" + Bytes({0x88, 0x9F, 0xB1, 0x82, 0xA0}) + "\t\\~";
+        utf8 += "plain text\x1A\x1C\x7F\n\xE4\xBA\x9C\xEF\xBD\xB1\xE3\x81\x82\t\\~";
+    }
     const CodingResult decoded = Windows31JToUtf8(sjis);
     ASSERT_EQ(decoded.status, CodingResult::Ok);
-    EXPECT_EQ(decoded.bytes, *utf8);
-    const CodingResult encoded = Utf8ToWindows31J(*utf8);
+    EXPECT_EQ(decoded.bytes, utf8);
+    const CodingResult encoded = Utf8ToWindows31J(utf8);
     ASSERT_EQ(encoded.status, CodingResult::Ok);
     EXPECT_EQ(encoded.bytes, sjis);
 }

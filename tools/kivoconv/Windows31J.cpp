@@ -81,21 +81,27 @@ std::unique_ptr<DecodeTables> MakeDecodeTables()
             t->row[c] = ++rows;
             continue;
         }
+        // ASCII is itself, as in Windows and in the editor: the platform
+        // converter would swap 0x1A, 0x1C and 0x7F with other controls.
+        if (c < 0x80) {
+            t->single[c] = Pack(c);
+            continue;
+        }
         // A new decoder for each byte: its error flag then speaks for that
-        // byte alone. (The converter's substitute, U+001A, is also what it
-        // decodes 0x7F to.)
+        // byte alone.
         QStringDecoder decoder(Codec, QStringConverter::Flag::Stateless);
         const char byte = static_cast<char>(c);
         const QString s = decoder(QByteArrayView(&byte, 1));
         const std::optional<char32_t> cp = OnlyCodePoint(s);
-        t->single[c] = cp && !decoder.hasError() ? Pack(*cp) : 0;
+        t->single[c] = cp && *cp >= 0x80 && !decoder.hasError() ? Pack(*cp) : 0;
     }
 
     // Every pair with a trail byte from 0x40 up in one call, each followed by
     // a line feed: no trail byte is 0x0A, so the decoded text splits into one
     // piece per pair however the converter treats a bad one. It writes
-    // U+001A or U+FFFD for what it cannot decode; no pair means either.
-    // Trail bytes below 0x40 are never part of a character.
+    // U+001A or U+FFFD for what it cannot decode; no pair means either, or
+    // any ASCII character. Trail bytes below 0x40 and 0x7F are never part
+    // of a character.
     t->pairs.assign(std::size_t(rows) * 256, 0);
     QByteArray all;
     for (unsigned lead = 0; lead < 256; ++lead) {
@@ -111,7 +117,7 @@ std::unique_ptr<DecodeTables> MakeDecodeTables()
     for (unsigned row = 0; row < rows; ++row) {
         for (unsigned trail = 0x40; trail < 256; ++trail) {
             const std::optional<char32_t> cp = OnlyCodePoint(pieces[piece++]);
-            if (cp && *cp != 0x1A && *cp != 0xFFFD)
+            if (cp && *cp >= 0x80 && *cp != 0xFFFD && trail != 0x7F && trail <= 0xFC)
                 t->pairs[row * 256 + trail] = Pack(*cp);
         }
     }
@@ -133,18 +139,6 @@ const DecodeTables* Decoding()
 
 constexpr std::uint16_t NoCode = 0xFFFF; // no Windows-31J code: 0xFF is no lead byte
 
-// The code of one character, asked of a new encoder so that the error flag
-// speaks for that character alone.
-std::uint16_t EncodeAlone(char32_t cp)
-{
-    QStringEncoder encoder(Codec, QStringConverter::Flag::Stateless);
-    const QByteArray b = encoder(QString::fromUcs4(&cp, 1));
-    if (encoder.hasError() || b.isEmpty() || b.size() > 2)
-        return NoCode;
-    return b.size() == 1 ? std::uint16_t(std::uint8_t(b[0]))
-                         : std::uint16_t(std::uint8_t(b[0]) | std::uint8_t(b[1]) << 8);
-}
-
 // By code point of the Basic Multilingual Plane: the code's bytes in memory
 // order, so that one store writes them; more than 0xFF for a pair (a trail
 // byte is at least 0x40).
@@ -153,43 +147,46 @@ using EncodeTable = std::vector<std::uint16_t>;
 std::unique_ptr<EncodeTable> MakeEncodeTable()
 {
     QStringEncoder encoder(Codec, QStringConverter::Flag::Stateless);
-    if (!encoder.isValid())
+    const DecodeTables* decoding = Decoding();
+    if (!encoder.isValid() || !decoding)
         return nullptr;
     auto t = std::make_unique<EncodeTable>(0x10000, NoCode);
+    for (char16_t c = 0; c < 0x80; ++c)
+        (*t)[c] = c; // ASCII is itself, as when decoding
 
-    // All of the plane in one call, each character followed by a line feed:
-    // 0x0A is no trail byte, so the output splits into one piece per
-    // character. 0xFC 0xFC is the converter's substitute and no code; a
-    // single byte might be a one-byte substitute, so those characters are
-    // asked again alone.
+    // The rest of the plane in one call, each character followed by a line
+    // feed: 0x0A is no trail byte, so the output splits into one piece per
+    // character. A code counts only when it decodes back to the character:
+    // that drops the substitute 0xFC 0xFC, and the converter's one-way
+    // approximations, which would change the text on a round trip (the
+    // editor leaves them out too).
     QString all;
     all.reserve(2 * 0x10000);
-    for (char32_t cp = 0; cp < 0x10000; ++cp) {
-        if (!QChar::isSurrogate(cp) && cp != u'\n')
+    for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+        if (!QChar::isSurrogate(cp))
             all.append(QChar(cp)).append(u'\n');
     }
     const QByteArray encoded = encoder(all);
     const auto* b = reinterpret_cast<const unsigned char*>(encoded.constData());
     const std::size_t n = std::size_t(encoded.size());
     std::size_t i = 0;
-    for (char32_t cp = 0; cp < 0x10000; ++cp) {
-        if (QChar::isSurrogate(cp) || cp == u'\n')
+    for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+        if (QChar::isSurrogate(cp))
             continue;
         std::size_t end = i;
         while (end < n && b[end] != '\n')
             ++end;
         if (end == n)
             return nullptr; // out of step: never expected
-        if (end - i == 2 && !(b[i] == 0xFC && b[i + 1] == 0xFC))
-            (*t)[cp] = std::uint16_t(b[i] | b[i + 1] << 8);
-        else if (end - i == 1)
-            (*t)[cp] = EncodeAlone(cp);
+        const std::size_t length = end - i;
+        const PackedUtf8 back = length == 1 ? decoding->byBytes[b[i] << 8]
+            : length == 2                   ? decoding->byBytes[b[i] << 8 | b[i + 1]]
+                                            : 0;
+        if (back && (back & ~TwoBytes) == Pack(cp) && bool(back & TwoBytes) == (length == 2))
+            (*t)[cp] = std::uint16_t(length == 1 ? b[i] : b[i] | b[i + 1] << 8);
         i = end + 1;
     }
-    if (i != n)
-        return nullptr;
-    (*t)[u'\n'] = EncodeAlone(u'\n');
-    return t;
+    return i == n ? std::move(t) : nullptr;
 }
 
 const EncodeTable* Encoding()
