@@ -2,9 +2,11 @@
 
 // Windows-31J (the Windows code page for Japanese, the editor's Shift_JIS)
 // to and from UTF-8. The code tables are read once from the platform's
-// converter (ICU, through Qt), so the bytes are exactly what that converter
-// gives, but valid text goes through a plain table loop, and the first bad
-// byte or character is found with its offset instead of being replaced.
+// converter (ICU, through Qt) and mapped as the editor maps them: ASCII is
+// itself (the converter swaps 0x1A, 0x1C and 0x7F with other controls), and
+// a character's code counts only when it decodes back to that character.
+// Valid text goes through a plain table loop, and the first bad byte or
+// character is found with its offset instead of being replaced.
 
 #include <cstddef>
 #include <optional>
