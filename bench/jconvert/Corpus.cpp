@@ -33,7 +33,7 @@ void AppendJis(std::string& out, unsigned row, unsigned cell)
 std::string MakeSjisCorpus(std::size_t bytes)
 {
     static const char* const words[]
-        = { "KivoEdit", "HTML", "UTF-8", "2024", "the", "file", "<p>", "</p>", "id=3" };
+        = {"KivoEdit", "HTML", "UTF-8", "2024", "the", "file", "<p>", "</p>", "id=3"};
     Random random;
     std::string out;
     out.reserve(bytes + 256);
@@ -58,5 +58,24 @@ std::string MakeSjisCorpus(std::size_t bytes)
         }
         out.push_back('\n');
     }
+    return out;
+}
+
+std::string MakeAsciiCorpus(std::size_t bytes)
+{
+    static const char* const words[] = {"KivoEdit", "<p>", "</p>", "the", "file", "opens", "in",
+        "a", "tab", "and", "is", "saved", "as", "UTF-8", "text", "2024", "id=\"main\""};
+    Random random;
+    std::string out;
+    out.reserve(bytes + 64);
+    while (out.size() < bytes) {
+        out.push_back('\t');
+        for (unsigned i = 5 + random.next(10); i > 0; --i) {
+            out += words[random.next(sizeof words / sizeof *words)];
+            out.push_back(' ');
+        }
+        out.push_back('\n');
+    }
+    out.resize(bytes);
     return out;
 }

@@ -1,4 +1,5 @@
-// Throughput of detection and of each stream converter on a 4 MB corpus.
+// Throughput of detection and of each stream converter on a 20 MB corpus,
+// and of detection over a 50 MB ASCII text, which it reads to the end.
 #include "Corpus.h"
 
 #include "jconvert/JConvert.h"
@@ -7,9 +8,11 @@
 
 namespace {
 
+constexpr std::size_t CorpusBytes = 20u << 20;
+
 const std::string& Sjis()
 {
-    static const std::string text = MakeSjisCorpus(4 << 20);
+    static const std::string text = MakeSjisCorpus(CorpusBytes);
     return text;
 }
 const std::string& Euc()
@@ -22,13 +25,18 @@ const std::string& Jis()
     static const std::string text = SjisToJis(Sjis());
     return text;
 }
-// The slowest text to classify: ambiguous pairs all the way (EUC-JP
-// hiragana), so the scan reads every byte.
+const std::string& Ascii()
+{
+    static const std::string text = MakeAsciiCorpus(50u << 20);
+    return text;
+}
+// Ambiguous pairs all the way (EUC-JP hiragana), so the scan reads every
+// byte and decides at every pair.
 const std::string& Ambiguous()
 {
     static const std::string text = [] {
         std::string s;
-        while (s.size() < (4u << 20))
+        while (s.size() < CorpusBytes)
             s += "\xA4\xA2\xA4\xA4\xA4\xA6 \xA4\xA8\xA4\xAA\n";
         return s;
     }();
@@ -44,6 +52,10 @@ template <typename F> void Run(benchmark::State& state, const std::string& text,
 
 } // namespace
 
+static void BM_DetectAscii50MB(benchmark::State& s)
+{
+    Run(s, Ascii(), DetectJapaneseCode);
+}
 static void BM_DetectAmbiguousWholeText(benchmark::State& s)
 {
     Run(s, Ambiguous(), DetectJapaneseCode);
@@ -83,6 +95,7 @@ static void BM_ConvertEucToSjis(benchmark::State& s)
     Run(s, Euc(), [](const std::string& t) { return ConvertJapaneseCode(t, CodeSjis); });
 }
 
+BENCHMARK(BM_DetectAscii50MB);
 BENCHMARK(BM_DetectAmbiguousWholeText);
 BENCHMARK(BM_DetectSjisStopsAtFirstPair);
 BENCHMARK(BM_SjisToEuc);

@@ -44,15 +44,15 @@ BytePair JisPairToSjis(unsigned char j1, unsigned char j2)
 {
     const unsigned rowOffset = j1 < 0x5F ? 0x70 : 0xB0;
     const unsigned s1 = (static_cast<unsigned char>(j1 + 1) >> 1) + rowOffset;
-    return { static_cast<unsigned char>(s1),
-        static_cast<unsigned char>(j2 + JisCellOffsets[j1 & 1][j2]) };
+    return {static_cast<unsigned char>(s1),
+        static_cast<unsigned char>(j2 + JisCellOffsets[j1 & 1][j2])};
 }
 
 BytePair SjisPairToJis(unsigned char s1, unsigned char s2)
 {
     const unsigned rowOffset = s1 < 0xA0 ? 0x70 : 0xB0;
     const unsigned j1 = 2 * (s1 - rowOffset) - SjisOddRow[s2];
-    return { static_cast<unsigned char>(j1), static_cast<unsigned char>(s2 - SjisCellOffsets[s2]) };
+    return {static_cast<unsigned char>(j1), static_cast<unsigned char>(s2 - SjisCellOffsets[s2])};
 }
 
 namespace {
@@ -108,7 +108,7 @@ public:
     explicit Output(std::size_t expected)
         : m_s(expected + MaxStep, '\0')
     { }
-    Cursor start() { return { data(), data() + m_s.size() }; }
+    Cursor start() { return {data(), data() + m_s.size()}; }
     // A cursor with room for at least one more step.
     Cursor room(Cursor at)
     {
@@ -116,7 +116,7 @@ public:
             return at;
         const std::size_t used = static_cast<std::size_t>(at.p - data());
         m_s.resize(2 * m_s.size() + MaxStep);
-        return { data() + used, data() + m_s.size() };
+        return {data() + used, data() + m_s.size()};
     }
     std::string take(Cursor at)
     {

@@ -1,16 +1,10 @@
 // Classification of a byte string as one of the Japanese encodings.
+#include "jconvert/ByteScan.h"
 #include "jconvert/JConvert.h"
 
 #include <algorithm>
 
-namespace {
-
-bool IsBinaryByte(unsigned char c)
-{
-    return c < 0x08 || c == 0xFF;
-}
-
-} // namespace
+using jconvert_scan::IsBinaryByte;
 
 JapaneseCode DetectJapaneseCode(std::string_view text)
 {
@@ -22,13 +16,17 @@ JapaneseCode DetectJapaneseCode(std::string_view text)
     const std::size_t last = n - 1;
 
     const std::size_t window = std::min(BinaryScanLimit, last);
-    for (std::size_t k = 0; k < window; ++k) {
-        if (IsBinaryByte(p[k]))
-            return CodeBinary;
-    }
+    if (jconvert_scan::FindBinaryByte(p, 0, window) < window)
+        return CodeBinary;
 
     JapaneseCode result = CodeAscii;
     for (std::size_t k = 0; (result == CodeAscii || result == CodeAmbiguous) && k < last; ++k) {
+        // ASCII bytes other than ESC decide nothing: passed over in blocks.
+        if (!jconvert_scan::IsTellingByte(p[k])) {
+            k = jconvert_scan::FindTellingByte(p, k + 1, last);
+            if (k == last)
+                break;
+        }
         const unsigned char c = p[k];
         if (c == 0x1B) {
             ++k;
@@ -42,8 +40,6 @@ JapaneseCode DetectJapaneseCode(std::string_view text)
             }
         } else if (IsBinaryByte(c)) {
             result = CodeBinary;
-        } else if (c <= 0x7F) {
-            // ASCII decides nothing.
         } else if ((c >= 0x81 && c <= 0x8D) || (c >= 0x8F && c <= 0x9F)) {
             result = CodeSjis;
         } else if (c == 0x8E) {

@@ -13,7 +13,7 @@ const std::array<unsigned char, 63> HalfKanaTable = {
 
 namespace {
 
-constexpr BytePair Geta = { 0x22, 0x2E }; // stands for a kana byte with no table entry
+constexpr BytePair Geta = {0x22, 0x2E}; // stands for a kana byte with no table entry
 
 constexpr unsigned char VoicedMark = 0xDE;
 constexpr unsigned char SemiVoicedMark = 0xDF;
@@ -70,7 +70,7 @@ BytePair KanaToJis(std::string_view text, std::size_t kanaAt, std::size_t markAt
         && (markStep == 1 || static_cast<unsigned char>(text[markAt - 1]) == 0x8E)
         && JoinMark(kana, static_cast<unsigned char>(text[markAt]), cell))
         pos += markStep;
-    return { row, cell };
+    return {row, cell};
 }
 
 } // namespace

@@ -16,5 +16,5 @@ inline std::string Bytes(std::initializer_list<int> values)
 
 inline std::string Bytes(BytePair pair)
 {
-    return Bytes({ pair[0], pair[1] });
+    return Bytes({pair[0], pair[1]});
 }

@@ -1,135 +1,115 @@
 #include "Conversion.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "Utf8.h"
 
-#include <algorithm>
-#include <cctype>
+#include <cstdint>
+#include <cstdio>
 
 namespace {
 
-// The editor's text road: Shift_JIS bytes are Windows-31J text.
-constexpr const char* WindowsJapanese = "windows-31j";
+using Converter = std::string (*)(std::string_view);
 
-// Characters of text that Windows-31J cannot encode; only called once the
-// encoder has reported an error, so the slow character-by-character pass
-// stays off the common road.
-qsizetype CountUnencodable(const QString& text)
+// The stream converter between two of Shift_JIS, EUC-JP and JIS; nothing
+// when both are the same.
+Converter Direct(Encoding from, Encoding to)
 {
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QStringEncoder encoder(WindowsJapanese);
-        const QByteArray encoded = encoder(QStringView(text).mid(i, length));
-        count += encoder.hasError() ? 1 : 0;
-        i += length;
+    struct Entry
+    {
+        Encoding from, to;
+        Converter convert;
+    };
+    static const Entry table[] = {
+        {Encoding::Sjis, Encoding::Euc, SjisToEuc},
+        {Encoding::Sjis, Encoding::Jis, SjisToJis},
+        {Encoding::Euc, Encoding::Sjis, EucToSjis},
+        {Encoding::Euc, Encoding::Jis, EucToJis},
+        {Encoding::Jis, Encoding::Sjis, JisToSjis},
+        {Encoding::Jis, Encoding::Euc, JisToEuc},
+    };
+    for (const Entry& e : table) {
+        if (e.from == from && e.to == to)
+            return e.convert;
     }
-    return count;
+    return nullptr;
 }
 
-std::string ToSjis(std::string_view text, Encoding from, qsizetype& substituted)
+JapaneseCode CodeFor(Encoding encoding)
 {
-    switch (from) {
+    switch (encoding) {
     case Encoding::Euc:
-        return EucToSjis(text);
+        return CodeEuc;
     case Encoding::Jis:
-        return JisToSjis(text);
-    case Encoding::Utf8: {
-        const QString unicode = QString::fromUtf8(text.data(), qsizetype(text.size()));
-        QStringEncoder encoder(WindowsJapanese);
-        const QByteArray sjis = encoder(unicode);
-        if (encoder.hasError())
-            substituted = CountUnencodable(unicode);
-        return sjis.toStdString();
+        return CodeJis;
+    default:
+        return CodeSjis;
     }
-    case Encoding::Sjis:
-    case Encoding::None:
-        break;
-    }
-    return std::string(text);
 }
 
-std::string FromSjis(std::string sjis, Encoding to, qsizetype& substituted)
+// How the editor makes Shift_JIS of a text it opens: EUC-JP and ambiguous
+// text through EucToSjis, otherwise what ConvertJapaneseCode does for the
+// target CodeSjis (only JIS text changes), decided on one detection.
+Converter OpeningToSjis(std::string_view text)
 {
-    switch (to) {
-    case Encoding::Euc:
-        return SjisToEuc(sjis);
-    case Encoding::Jis:
-        return SjisToJis(sjis);
-    case Encoding::Utf8: {
-        // Stateless: a pair cut by the end of the text is an error too.
-        QStringDecoder decoder(WindowsJapanese, QStringConverter::Flag::Stateless);
-        const QString unicode = decoder(QByteArrayView(sjis.data(), qsizetype(sjis.size())));
-        if (decoder.hasError()) {
-            // The ICU decoder writes U+001A for what it cannot decode (and
-            // drops a cut pair at the end); 0x1A bytes of the input decode
-            // to U+001A too.
-            const auto written = unicode.count(QChar(0x1A));
-            const auto inInput = std::count(sjis.begin(), sjis.end(), '\x1A');
-            substituted = std::max<qsizetype>(1, written - inInput);
-        }
-        return unicode.toUtf8().toStdString();
+    switch (DetectJapaneseCode(text)) {
+    case CodeEuc:
+    case CodeAmbiguous:
+        return EucToSjis;
+    case CodeJis:
+    case CodeJisOld:
+        return JisToSjis;
+    default:
+        return nullptr;
     }
-    case Encoding::Sjis:
-    case Encoding::None:
-        break;
+}
+
+// The input offset of the byte that gave byte `at` of convert(text): the end
+// of the shortest prefix whose conversion reaches past `at`. The converters
+// never shrink their output as the input grows, so a binary search finds it.
+std::size_t InputOffset(std::string_view text, Converter convert, std::size_t at)
+{
+    std::size_t lo = 0, hi = text.size();
+    while (hi - lo > 1) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (convert(text.substr(0, mid)).size() > at)
+            hi = mid;
+        else
+            lo = mid;
     }
-    return sjis;
+    return hi - 1;
+}
+
+CodingResult Done(std::string bytes)
+{
+    CodingResult r;
+    r.bytes = std::move(bytes);
+    return r;
+}
+
+std::string HexBytes(std::string_view bytes)
+{
+    std::string out;
+    for (const char c : bytes) {
+        char hex[8];
+        std::snprintf(
+            hex, sizeof hex, "%s0x%02X", out.empty() ? "" : " ", unsigned(std::uint8_t(c)));
+        out += hex;
+    }
+    return out;
 }
 
 } // namespace
 
 std::optional<Encoding> ParseEncoding(std::string_view name)
 {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower == "sjis" || lower == "shift_jis" || lower == "shift-jis")
+    if (name == "sjis")
         return Encoding::Sjis;
-    if (lower == "euc" || lower == "euc-jp" || lower == "eucjp")
+    if (name == "euc")
         return Encoding::Euc;
-    if (lower == "jis" || lower == "iso-2022-jp")
+    if (name == "jis")
         return Encoding::Jis;
-    if (lower == "utf8" || lower == "utf-8")
+    if (name == "utf8")
         return Encoding::Utf8;
-    if (lower == "none")
-        return Encoding::None;
     return std::nullopt;
-}
-
-const char* EncodingName(Encoding encoding)
-{
-    switch (encoding) {
-    case Encoding::Sjis:
-        return "SJIS";
-    case Encoding::Euc:
-        return "EUC";
-    case Encoding::Jis:
-        return "JIS";
-    case Encoding::Utf8:
-        return "UTF-8";
-    case Encoding::None:
-        break;
-    }
-    return "none";
-}
-
-Encoding EncodingForCode(JapaneseCode code)
-{
-    switch (code) {
-    case CodeJis:
-    case CodeJisOld:
-        return Encoding::Jis;
-    case CodeEuc:
-    case CodeAmbiguous:
-        return Encoding::Euc;
-    case CodeSjis:
-        return Encoding::Sjis;
-    default:
-        return Encoding::None;
-    }
 }
 
 const char* CodeName(JapaneseCode code)
@@ -146,35 +126,55 @@ const char* CodeName(JapaneseCode code)
     return code >= CodeAscii && code <= CodeAmbiguous ? names[code] : "unknown";
 }
 
-Converted Convert(std::string_view text, Encoding from, Encoding to)
+CodingResult Convert(std::string_view text, std::optional<Encoding> from, Encoding to)
 {
-    using Converter = std::string (*)(std::string_view);
-    struct Direct
-    {
-        Encoding from, to;
-        Converter convert;
-    };
-    static const Direct direct[] = {
-        { Encoding::Sjis, Encoding::Euc, SjisToEuc },
-        { Encoding::Sjis, Encoding::Jis, SjisToJis },
-        { Encoding::Euc, Encoding::Sjis, EucToSjis },
-        { Encoding::Euc, Encoding::Jis, EucToJis },
-        { Encoding::Jis, Encoding::Sjis, JisToSjis },
-        { Encoding::Jis, Encoding::Euc, JisToEuc },
-    };
-
-    Converted result;
-    if (from == to || (to != Encoding::Utf8 && (from == Encoding::None || to == Encoding::None))) {
-        result.bytes = std::string(text);
-        return result;
+    if (from == to)
+        return Done(std::string(text));
+    if (from == Encoding::Utf8) {
+        CodingResult r = Utf8ToWindows31J(text);
+        if (r.status == CodingResult::Ok && to != Encoding::Sjis)
+            r.bytes = Direct(Encoding::Sjis, to)(r.bytes);
+        return r;
     }
-    for (const Direct& d : direct) {
-        if (d.from == from && d.to == to) {
-            result.bytes = d.convert(text);
-            return result;
+    if (to == Encoding::Utf8) {
+        const Converter toSjis = from ? Direct(*from, Encoding::Sjis) : OpeningToSjis(text);
+        if (!toSjis)
+            return Windows31JToUtf8(text);
+        if (toSjis == EucToSjis) {
+            if (std::optional<std::string> utf8 = EucToUtf8(text))
+                return Done(std::move(*utf8));
         }
+        CodingResult r = Windows31JToUtf8(toSjis(text));
+        if (r.status == CodingResult::Undecodable)
+            r.offset = InputOffset(text, toSjis, r.offset);
+        return r;
     }
-    // To or from UTF-8: through Shift_JIS, the editor's text road.
-    result.bytes = FromSjis(ToSjis(text, from, result.substituted), to, result.substituted);
-    return result;
+    if (!from)
+        return Done(ConvertJapaneseCode(text, CodeFor(to)));
+    return Done(Direct(*from, to)(text));
+}
+
+std::string DescribeFailure(const CodingResult& r)
+{
+    const std::string at = "byte offset " + std::to_string(r.offset) + ": ";
+    switch (r.status) {
+    case CodingResult::Ok:
+        break;
+    case CodingResult::NoConverter:
+        return "this system has no Windows-31J converter";
+    case CodingResult::Undecodable:
+        // The bytes are those of the Shift_JIS text, converted from EUC-JP
+        // or JIS when that was the input.
+        return at + "Shift_JIS " + HexBytes(r.failed) + " is no Windows-31J character";
+    case CodingResult::InvalidUtf8:
+        return at + HexBytes(r.failed) + " is not UTF-8";
+    case CodingResult::Unencodable: {
+        const Utf8Char ch
+            = ReadUtf8(reinterpret_cast<const unsigned char*>(r.failed.data()), r.failed.size());
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", unsigned(ch.cp));
+        return at + code + " (" + r.failed + ") has no Windows-31J code";
+    }
+    }
+    return {};
 }

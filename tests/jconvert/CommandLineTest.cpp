@@ -1,0 +1,94 @@
+// kivoconv's arguments read into a command, and the usage errors.
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+ParsedCommand Parse(const std::string& line)
+{
+    std::vector<std::string> args;
+    std::istringstream words(line);
+    for (std::string w; words >> w;)
+        args.push_back(w);
+    return ParseCommandLine(args);
+}
+
+} // namespace
+
+TEST(KivoconvCommandLine, ReadsCommands)
+{
+    struct Case
+    {
+        const char* line;
+        Command::Kind kind;
+        std::vector<std::string> inputs;
+        std::optional<Encoding> from;
+        Encoding to;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"--help", Command::Help, {}, {}, Encoding::Sjis, ""},
+        {"convert --to jis -h", Command::Help, {}, {}, Encoding::Sjis, ""},
+        {"detect", Command::Detect, {}, {}, Encoding::Sjis, ""},
+        {"detect a - b", Command::Detect, {"a", "-", "b"}, {}, Encoding::Sjis, ""},
+        {"detect -- -x", Command::Detect, {"-x"}, {}, Encoding::Sjis, ""},
+        {"convert --to euc", Command::Convert, {}, {}, Encoding::Euc, ""},
+        {"convert --to=jis in", Command::Convert, {"in"}, {}, Encoding::Jis, ""},
+        {"convert in --from sjis --to utf8 -o out", Command::Convert, {"in"}, Encoding::Sjis,
+            Encoding::Utf8, "out"},
+        {"convert --from=utf8 --to sjis -oout -", Command::Convert, {"-"}, Encoding::Utf8,
+            Encoding::Sjis, "out"},
+        {"convert --to euc -- -in", Command::Convert, {"-in"}, {}, Encoding::Euc, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ParsedCommand parsed = Parse(c.line);
+        ASSERT_TRUE(parsed.command) << parsed.error;
+        EXPECT_EQ(parsed.command->kind, c.kind);
+        EXPECT_EQ(parsed.command->inputs, c.inputs);
+        if (c.kind == Command::Convert) {
+            EXPECT_EQ(parsed.command->from, c.from);
+            EXPECT_EQ(parsed.command->to, c.to);
+            EXPECT_EQ(parsed.command->output, c.output);
+        }
+    }
+}
+
+TEST(KivoconvCommandLine, RefusesWhatItDoesNotKnow)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "no command given"},
+        {"guess x", "unknown command \"guess\""},
+        {"detect --to sjis", "unknown option \"--to\""},
+        {"convert", "convert needs --to ENC"},
+        {"convert --from sjis", "convert needs --to ENC"},
+        {"convert --to", "--to needs a value"},
+        {"convert --to latin1", "unknown encoding \"latin1\""},
+        {"convert --to none", "unknown encoding \"none\""},
+        {"convert --to SJIS", "unknown encoding \"SJIS\""},
+        {"convert --to euc --from shift_jis", "unknown encoding \"shift_jis\""},
+        {"convert --to euc --to jis", "--to is given twice"},
+        {"convert --to euc -o a -o b", "-o is given twice"},
+        {"convert --to euc a b", "convert takes one input, not 2"},
+        {"convert --to euc --in-place a", "unknown option \"--in-place\""},
+        {"convert --tox euc", "unknown option \"--tox\""},
+    };
+    for (const auto& [line, error] : cases) {
+        SCOPED_TRACE(line);
+        const ParsedCommand parsed = Parse(line);
+        EXPECT_FALSE(parsed.command);
+        EXPECT_NE(parsed.error.find(error), std::string::npos) << parsed.error;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "not one line";
+    }
+}
+
+TEST(KivoconvCommandLine, HelpDocumentsTheInterface)
+{
+    for (const char* word : {"detect [FILE...]", "--to ENC", "--from ENC", "-o OUT", "utf8",
+             "CodeAmbiguous", "Windows-31J", "byte offset", "temporary file", "Exit status"})
+        EXPECT_NE(std::string(HelpText).find(word), std::string::npos) << word;
+    EXPECT_NE(std::string(UsageText).find("kivoconv convert"), std::string::npos);
+}

@@ -1,0 +1,166 @@
+#include "CommandLine.h"
+
+#include <string_view>
+
+const char* const UsageText = "usage: kivoconv detect [FILE...]\n"
+                              "       kivoconv convert --to ENC [--from ENC] [-o OUT] [IN]\n"
+                              "       kivoconv --help\n"
+                              "ENC is sjis, euc, jis or utf8.\n";
+
+const char* const HelpText
+    = "kivoconv: tells and converts the Japanese encoding of text the way KivoEdit\n"
+      "reads and writes files: Shift_JIS, EUC-JP and 7-bit JIS (ISO-2022-JP style).\n"
+      "\n"
+      "kivoconv detect [FILE...]\n"
+      "  Prints what each input is classified as: CodeAscii (nothing decided),\n"
+      "  CodeBinary, CodeJis (ESC $ B met), CodeJisOld (ESC $ @ met), CodeEuc,\n"
+      "  CodeSjis or CodeAmbiguous (only pairs valid in both EUC-JP and Shift_JIS).\n"
+      "  With one input just the name; with several one line \"FILE: NAME\" each.\n"
+      "  No FILE, or FILE -, reads standard input.\n"
+      "\n"
+      "kivoconv convert --to ENC [--from ENC] [-o OUT] [IN]\n"
+      "  Converts IN (default: standard input) to OUT (default: standard output).\n"
+      "  ENC is sjis, euc, jis or utf8.\n"
+      "  --to ENC     the encoding to write.\n"
+      "  --from ENC   the encoding IN is in. Without it the input is detected and\n"
+      "               converted as the editor does: ASCII, binary and ambiguous text,\n"
+      "               and text already in ENC, are copied unchanged. With it, the\n"
+      "               converter from that encoding is applied directly; the same\n"
+      "               encoding on both sides copies the input unchanged.\n"
+      "  -o OUT       write to OUT, through a temporary file in the same folder that\n"
+      "               is renamed over OUT once complete; a failed run leaves OUT as\n"
+      "               it was. -o - is standard output.\n"
+      "  The options may also be written --to=ENC, --from=ENC and -oOUT; -- ends them.\n"
+      "  --to jis closes two-byte runs with ESC ( J and turns half-width katakana into\n"
+      "  full-width characters; Shift_JIS <-> EUC-JP keeps them half-width.\n"
+      "\n"
+      "  UTF-8 goes through Windows-31J, the Windows code page for Japanese, mapped\n"
+      "  as the editor maps it: ASCII as itself, and only codes that read back as\n"
+      "  the same character:\n"
+      "  --to utf8     makes Shift_JIS first (without --from: EUC-JP and ambiguous\n"
+      "                text as EUC-JP, JIS converted, anything else taken as\n"
+      "                Shift_JIS) and decodes it as Windows-31J.\n"
+      "  --from utf8   encodes as Windows-31J (--to sjis writes those bytes) and then\n"
+      "                converts to ENC. A byte order mark at the start is dropped.\n"
+      "  A byte sequence that cannot be decoded, or a character that cannot be\n"
+      "  encoded, stops the conversion with its byte offset in IN (and the bytes or\n"
+      "  the character); nothing is written then.\n"
+      "\n"
+      "Exit status: 0 done; 1 an input could not be read, the output could not be\n"
+      "written, or the text could not be converted (with a message naming the file);\n"
+      "2 a usage error (with a message and the usage).\n";
+
+namespace {
+
+struct Reader
+{
+    const std::vector<std::string>& args;
+    std::size_t next = 1; // args[0] is the command
+    std::string error;
+
+    bool fail(std::string message)
+    {
+        if (error.empty())
+            error = std::move(message);
+        return false;
+    }
+};
+
+// --name VALUE or --name=VALUE (-o OUT or -oOUT for the short option).
+// Returns whether args[at] is that option; value receives its value.
+bool TakeOption(
+    Reader& r, std::string_view arg, std::string_view name, std::optional<std::string>& value)
+{
+    std::string_view rest;
+    if (arg == name) {
+        if (r.next >= r.args.size())
+            return !r.fail(std::string(name) + " needs a value");
+        rest = r.args[r.next++];
+    } else if (arg.starts_with(name) && name.size() == 2) {
+        rest = arg.substr(2);
+    } else if (arg.starts_with(name) && arg[name.size()] == '=') {
+        rest = arg.substr(name.size() + 1);
+    } else {
+        return false;
+    }
+    if (value)
+        return !r.fail(std::string(name) + " is given twice");
+    value = std::string(rest);
+    return true;
+}
+
+bool IsOption(std::string_view arg)
+{
+    return arg.size() > 1 && arg[0] == '-';
+}
+
+std::optional<Encoding> EncodingArg(Reader& r, const std::optional<std::string>& name)
+{
+    if (!name)
+        return std::nullopt;
+    const std::optional<Encoding> e = ParseEncoding(*name);
+    if (!e)
+        r.fail("unknown encoding \"" + *name + "\" (use sjis, euc, jis or utf8)");
+    return e;
+}
+
+} // namespace
+
+ParsedCommand ParseCommandLine(const std::vector<std::string>& args)
+{
+    ParsedCommand parsed;
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            break;
+        if (arg == "--help" || arg == "-h") {
+            parsed.command = Command {};
+            return parsed;
+        }
+    }
+    if (args.empty()) {
+        parsed.error = "no command given";
+        return parsed;
+    }
+
+    Command command;
+    if (args[0] == "detect")
+        command.kind = Command::Detect;
+    else if (args[0] == "convert")
+        command.kind = Command::Convert;
+    else {
+        parsed.error = "unknown command \"" + args[0] + "\" (use detect or convert)";
+        return parsed;
+    }
+
+    Reader r {args, 1, {}};
+    std::optional<std::string> to, from, output;
+    bool optionsEnded = false;
+    while (r.next < args.size() && r.error.empty()) {
+        const std::string& arg = args[r.next++];
+        if (optionsEnded || !IsOption(arg)) {
+            command.inputs.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (command.kind == Command::Detect
+            || !(TakeOption(r, arg, "--to", to) || TakeOption(r, arg, "--from", from)
+                || TakeOption(r, arg, "-o", output))) {
+            r.fail("unknown option \"" + arg + "\"");
+        }
+    }
+    if (command.kind == Command::Convert && r.error.empty()) {
+        if (!to)
+            r.fail("convert needs --to ENC");
+        else if (command.inputs.size() > 1)
+            r.fail("convert takes one input, not " + std::to_string(command.inputs.size()));
+        const std::optional<Encoding> target = EncodingArg(r, to);
+        command.from = EncodingArg(r, from);
+        if (target)
+            command.to = *target;
+        command.output = output.value_or("");
+    }
+    if (!r.error.empty())
+        parsed.error = r.error;
+    else
+        parsed.command = command;
+    return parsed;
+}

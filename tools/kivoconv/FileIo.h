@@ -1,0 +1,31 @@
+#pragma once
+
+// Reading an input whole and writing an output safely. The name "-" is
+// standard input or output.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The bytes of one input, in a buffer that is not cleared first.
+class InputBytes
+{
+public:
+    std::string_view view() const { return {m_data.get(), m_size}; }
+
+    // Reads the whole input; on failure returns false and error says why.
+    bool read(const std::string& name, std::string& error);
+
+private:
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+};
+
+// Writes bytes to the output. A file is written through a temporary file
+// in its folder that is renamed over it once complete, so a failure leaves
+// the old file as it was. On failure returns false and error says why.
+bool WriteOutput(const std::string& name, std::string_view bytes, std::string& error);
+
+// How messages name an input or output: "standard input" for "-".
+std::string DisplayName(const std::string& name, bool input);

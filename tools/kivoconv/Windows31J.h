@@ -1,0 +1,44 @@
+#pragma once
+
+// Windows-31J (the Windows code page for Japanese, the editor's Shift_JIS)
+// to and from UTF-8. The code tables are read once from the platform's
+// converter (ICU, through Qt) and mapped as the editor maps them: ASCII is
+// itself (the converter swaps 0x1A, 0x1C and 0x7F with other controls), and
+// a character's code counts only when it decodes back to that character.
+// Valid text goes through a plain table loop, and the first bad byte or
+// character is found with its offset instead of being replaced.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct CodingResult
+{
+    enum Status {
+        Ok,
+        Undecodable, // the Shift_JIS bytes at offset are no Windows-31J character
+        InvalidUtf8, // the bytes at offset are no UTF-8 character
+        Unencodable, // the character at offset has no Windows-31J code
+        NoConverter, // the platform has no Windows-31J converter
+    };
+    Status status = Ok;
+    std::string bytes; // the whole output when Ok, nothing otherwise
+    std::size_t offset = 0; // in the input, of the first byte of what failed
+    std::string failed; // the bytes that failed: a sequence, or one character
+};
+
+// Decodes Shift_JIS bytes as Windows-31J. A lead byte with no trail byte
+// after it (the end of the text) is undecodable too.
+CodingResult Windows31JToUtf8(std::string_view sjis);
+
+// Encodes UTF-8 text as Windows-31J. A byte order mark at the start is
+// dropped. Invalid UTF-8 is a stray, overlong or cut sequence, a surrogate
+// or a value above U+10FFFF.
+CodingResult Utf8ToWindows31J(std::string_view utf8);
+
+// EucToSjis followed by Windows31JToUtf8 in one pass, for text in which
+// every EUC-JP character becomes one Windows-31J character. Nothing for
+// any other text (an invalid sequence, a pair cut by the end), which the
+// two steps then convert and report on.
+std::optional<std::string> EucToUtf8(std::string_view euc);
