@@ -1,6 +1,6 @@
 #include "documents/TextCodec.h"
 
-#include "documents/Windows31J.h"
+#include "jconvert/Windows31J.h"
 #include "jconvert/JConvert.h"
 
 #include <QStringDecoder>

@@ -3,12 +3,8 @@
 #include "ByteOutput.h"
 #include "Utf8.h"
 #include "jconvert/JConvert.h"
+#include "jconvert/Windows31J.h"
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <array>
 #include <bit>
@@ -21,8 +17,6 @@
 static_assert(std::endian::native == std::endian::little, "packed UTF-8 is written low byte first");
 
 namespace {
-
-constexpr const char* Codec = "windows-31j";
 
 bool IsLead(unsigned char c)
 {
@@ -50,16 +44,6 @@ PackedUtf8 Pack(char32_t cp)
     return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<PackedUtf8>(count) << 24;
 }
 
-// The one code point of s, or nothing when s holds none or several.
-std::optional<char32_t> OnlyCodePoint(QStringView s)
-{
-    if (s.size() == 1 && !s[0].isSurrogate())
-        return s[0].unicode();
-    if (s.size() == 2 && s[0].isHighSurrogate() && s[1].isLowSurrogate())
-        return QChar::surrogateToUcs4(s[0], s[1]);
-    return std::nullopt;
-}
-
 struct DecodeTables
 {
     std::array<std::uint8_t, 256> row {}; // 1 + the row of a lead byte, 0 for other bytes
@@ -70,10 +54,10 @@ struct DecodeTables
     std::vector<PackedUtf8> byBytes;
 };
 
+// Repacks the editor's Windows-31J mapping for UTF-8: the same characters
+// for the same bytes, so that the tool and the editor never disagree.
 std::unique_ptr<DecodeTables> MakeDecodeTables()
 {
-    if (!QStringDecoder(Codec).isValid())
-        return nullptr;
     auto t = std::make_unique<DecodeTables>();
     std::uint8_t rows = 0;
     for (unsigned c = 0; c < 256; ++c) {
@@ -81,44 +65,18 @@ std::unique_ptr<DecodeTables> MakeDecodeTables()
             t->row[c] = ++rows;
             continue;
         }
-        // ASCII is itself, as in Windows and in the editor: the platform
-        // converter would swap 0x1A, 0x1C and 0x7F with other controls.
-        if (c < 0x80) {
-            t->single[c] = Pack(c);
-            continue;
-        }
-        // A new decoder for each byte: its error flag then speaks for that
-        // byte alone.
-        QStringDecoder decoder(Codec, QStringConverter::Flag::Stateless);
-        const char byte = static_cast<char>(c);
-        const QString s = decoder(QByteArrayView(&byte, 1));
-        const std::optional<char32_t> cp = OnlyCodePoint(s);
-        t->single[c] = cp && *cp >= 0x80 && !decoder.hasError() ? Pack(*cp) : 0;
+        const char16_t ch = Windows31JCharOf(static_cast<quint8>(c));
+        t->single[c] = ch == kNoWindows31JChar ? 0 : Pack(ch);
     }
-
-    // Every pair with a trail byte from 0x40 up in one call, each followed by
-    // a line feed: no trail byte is 0x0A, so the decoded text splits into one
-    // piece per pair however the converter treats a bad one. It writes
-    // U+001A or U+FFFD for what it cannot decode; no pair means either, or
-    // any ASCII character. Trail bytes below 0x40 and 0x7F are never part
-    // of a character.
     t->pairs.assign(std::size_t(rows) * 256, 0);
-    QByteArray all;
     for (unsigned lead = 0; lead < 256; ++lead) {
-        for (unsigned trail = 0x40; IsLead(lead) && trail < 256; ++trail)
-            all.append(char(lead)).append(char(trail)).append('\n');
-    }
-    QStringDecoder decoder(Codec, QStringConverter::Flag::Stateless);
-    const QString decoded = decoder(all);
-    const QList<QStringView> pieces = QStringView(decoded).split(u'\n');
-    if (pieces.size() != qsizetype(rows) * 0xC0 + 1)
-        return nullptr;
-    qsizetype piece = 0;
-    for (unsigned row = 0; row < rows; ++row) {
-        for (unsigned trail = 0x40; trail < 256; ++trail) {
-            const std::optional<char32_t> cp = OnlyCodePoint(pieces[piece++]);
-            if (cp && *cp >= 0x80 && *cp != 0xFFFD && trail != 0x7F && trail <= 0xFC)
-                t->pairs[row * 256 + trail] = Pack(*cp);
+        if (!IsLead(lead))
+            continue;
+        for (unsigned trail = 0; trail < 256; ++trail) {
+            const char16_t ch
+                = Windows31JCharOf(static_cast<quint8>(lead), static_cast<quint8>(trail));
+            if (ch != kNoWindows31JChar)
+                t->pairs[(t->row[lead] - 1u) * 256 + trail] = Pack(ch);
         }
     }
     t->byBytes.resize(0x10000);
@@ -146,47 +104,15 @@ using EncodeTable = std::vector<std::uint16_t>;
 
 std::unique_ptr<EncodeTable> MakeEncodeTable()
 {
-    QStringEncoder encoder(Codec, QStringConverter::Flag::Stateless);
-    const DecodeTables* decoding = Decoding();
-    if (!encoder.isValid() || !decoding)
-        return nullptr;
     auto t = std::make_unique<EncodeTable>(0x10000, NoCode);
-    for (char16_t c = 0; c < 0x80; ++c)
-        (*t)[c] = c; // ASCII is itself, as when decoding
-
-    // The rest of the plane in one call, each character followed by a line
-    // feed: 0x0A is no trail byte, so the output splits into one piece per
-    // character. A code counts only when it decodes back to the character:
-    // that drops the substitute 0xFC 0xFC, and the converter's one-way
-    // approximations, which would change the text on a round trip (the
-    // editor leaves them out too).
-    QString all;
-    all.reserve(2 * 0x10000);
-    for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
-        if (!QChar::isSurrogate(cp))
-            all.append(QChar(cp)).append(u'\n');
-    }
-    const QByteArray encoded = encoder(all);
-    const auto* b = reinterpret_cast<const unsigned char*>(encoded.constData());
-    const std::size_t n = std::size_t(encoded.size());
-    std::size_t i = 0;
-    for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
-        if (QChar::isSurrogate(cp))
+    for (char32_t cp = 0; cp < 0x10000; ++cp) {
+        const quint16 code = Windows31JCodeOf(static_cast<char16_t>(cp));
+        if (code == kNoWindows31JCode)
             continue;
-        std::size_t end = i;
-        while (end < n && b[end] != '\n')
-            ++end;
-        if (end == n)
-            return nullptr; // out of step: never expected
-        const std::size_t length = end - i;
-        const PackedUtf8 back = length == 1 ? decoding->byBytes[b[i] << 8]
-            : length == 2                   ? decoding->byBytes[b[i] << 8 | b[i + 1]]
-                                            : 0;
-        if (back && (back & ~TwoBytes) == Pack(cp) && bool(back & TwoBytes) == (length == 2))
-            (*t)[cp] = std::uint16_t(length == 1 ? b[i] : b[i] | b[i + 1] << 8);
-        i = end + 1;
+        // Memory order: the lead byte first.
+        (*t)[cp] = code > 0xFF ? std::uint16_t(code >> 8 | (code & 0xFF) << 8) : code;
     }
-    return i == n ? std::move(t) : nullptr;
+    return t;
 }
 
 const EncodeTable* Encoding()

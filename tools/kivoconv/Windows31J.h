@@ -1,12 +1,10 @@
 #pragma once
 
 // Windows-31J (the Windows code page for Japanese, the editor's Shift_JIS)
-// to and from UTF-8. The code tables are read once from the platform's
-// converter (ICU, through Qt) and mapped as the editor maps them: ASCII is
-// itself (the converter swaps 0x1A, 0x1C and 0x7F with other controls), and
-// a character's code counts only when it decodes back to that character.
-// Valid text goes through a plain table loop, and the first bad byte or
-// character is found with its offset instead of being replaced.
+// to and from UTF-8, with the editor's own mapping (jconvert/Windows31J.h)
+// repacked into tables for UTF-8. Valid text goes through a plain table
+// loop, and the first bad byte or character is found with its offset
+// instead of being replaced.
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "documents/Windows31J.h"
+#include "jconvert/Windows31J.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr quint16 kNoCode = 0xFFFF; // never a code: trail bytes end at 0xFC
-constexpr char16_t kNoChar = 0xFFFF; // not a character
+constexpr quint16 kNoCode = kNoWindows31JCode; // never a code: trail bytes end at 0xFC
+constexpr char16_t kNoChar = kNoWindows31JChar;
 
 bool IsLeadByte(quint8 b)
 {
@@ -93,6 +93,21 @@ const Tables& Table()
 }
 
 } // namespace
+
+char16_t Windows31JCharOf(quint8 byte)
+{
+    return Table().single[byte];
+}
+
+char16_t Windows31JCharOf(quint8 lead, quint8 trail)
+{
+    return IsLeadByte(lead) && IsTrailByte(trail) ? Table().pair[(lead << 8) | trail] : kNoChar;
+}
+
+quint16 Windows31JCodeOf(char16_t ch)
+{
+    return Table().code[ch];
+}
 
 bool HasWindows31JCode(char16_t ch)
 {

@@ -1,4 +1,4 @@
-#include "documents/Windows31J.h"
+#include "jconvert/Windows31J.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -13,6 +13,14 @@
 // characters, which would change such bytes in a file on their way through
 // the editor. They are also several times faster than the converter.
 
+// The mapping itself, for code that converts in other forms than UTF-16.
+inline constexpr char16_t kNoWindows31JChar = 0xFFFF; // the byte or pair means nothing
+inline constexpr quint16 kNoWindows31JCode = 0xFFFF; // the character has no code
+char16_t Windows31JCharOf(quint8 byte); // a single byte
+char16_t Windows31JCharOf(quint8 lead, quint8 trail); // a two-byte code
+// One byte (0x00-0xFF) or two (lead << 8 | trail).
+quint16 Windows31JCodeOf(char16_t ch);
+
 // Whether the character has a Windows-31J code. Characters outside the
 // Basic Multilingual Plane never do.
 bool HasWindows31JCode(char16_t ch);
