@@ -1,7 +1,7 @@
 #include "documents/TextCodec.h"
 
-#include "jconvert/Windows31J.h"
 #include "jconvert/JConvert.h"
+#include "jconvert/Windows31J.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -96,13 +96,16 @@ DecodedFile DecodeFile(const QByteArray& raw)
         out.text = decoder.decode(hasBom ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes));
         decodeError = decoder.hasError();
     } else {
+        // One classification decides both the name and the conversion.
         const JapaneseCode code = DetectJapaneseCode(View(bytes));
         out.format.encoding = EncodingNameFor(code);
-        const std::string sjis = out.format.encoding == QLatin1String("EUC")
-            ? EucToSjis(View(bytes))
-            : ConvertJapaneseCode(View(bytes), CodeSjis);
-        out.text = DecodeWindows31J(
-            QByteArrayView(sjis.data(), static_cast<qsizetype>(sjis.size())), &decodeError);
+        if (const SjisConverter toSjis = OpeningConverter(code)) {
+            const std::string sjis = toSjis(View(bytes));
+            out.text = DecodeWindows31J(
+                QByteArrayView(sjis.data(), static_cast<qsizetype>(sjis.size())), &decodeError);
+        } else {
+            out.text = DecodeWindows31J(bytes, &decodeError);
+        }
     }
 
     if (out.cutAt1A) {

@@ -316,3 +316,17 @@ std::string ConvertJapaneseCode(std::string_view text, JapaneseCode target)
     }
     return std::string(text);
 }
+
+SjisConverter OpeningConverter(JapaneseCode code)
+{
+    switch (code) {
+    case CodeEuc:
+    case CodeAmbiguous:
+        return EucToSjis;
+    case CodeJis:
+    case CodeJisOld:
+        return JisToSjis;
+    default:
+        return nullptr;
+    }
+}

@@ -43,6 +43,14 @@ JapaneseCode DetectJapaneseCode(std::string_view text);
 // already-matching texts, and any other target, come back unchanged.
 std::string ConvertJapaneseCode(std::string_view text, JapaneseCode target);
 
+// The converter that makes Shift_JIS of a text being opened, given its
+// classification: EucToSjis for EUC-JP and ambiguous text (so ambiguous
+// text reads as EUC-JP), JisToSjis for JIS, and none (nullptr: the text is
+// taken as it is) otherwise, which is what ConvertJapaneseCode to CodeSjis
+// does for those classes.
+using SjisConverter = std::string (*)(std::string_view);
+SjisConverter OpeningConverter(JapaneseCode code);
+
 // Stream converters. The ones writing JIS open two-byte runs with ESC $ B and
 // close them with ESC ( J before CR, LF or any byte below 0x80; they turn
 // half-width katakana into full-width characters. Shift_JIS <-> EUC-JP keeps

@@ -227,3 +227,22 @@ TEST(Converters, AsciiIsUnchanged)
     EXPECT_EQ(JisToEuc(ascii), ascii);
     EXPECT_EQ(JisToSjis(ascii), ascii);
 }
+
+TEST(OpeningConverter, FollowsTheClassification)
+{
+    struct Case {
+        JapaneseCode code;
+        SjisConverter expected;
+    };
+    const Case cases[] = {
+        {CodeAscii, nullptr},
+        {CodeBinary, nullptr},
+        {CodeJis, JisToSjis},
+        {CodeJisOld, JisToSjis},
+        {CodeEuc, EucToSjis},
+        {CodeSjis, nullptr},
+        {CodeAmbiguous, EucToSjis}, // ambiguous text reads as EUC-JP
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OpeningConverter(c.code), c.expected) << c.code;
+}

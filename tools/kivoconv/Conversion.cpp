@@ -45,23 +45,6 @@ JapaneseCode CodeFor(Encoding encoding)
     }
 }
 
-// How the editor makes Shift_JIS of a text it opens: EUC-JP and ambiguous
-// text through EucToSjis, otherwise what ConvertJapaneseCode does for the
-// target CodeSjis (only JIS text changes), decided on one detection.
-Converter OpeningToSjis(std::string_view text)
-{
-    switch (DetectJapaneseCode(text)) {
-    case CodeEuc:
-    case CodeAmbiguous:
-        return EucToSjis;
-    case CodeJis:
-    case CodeJisOld:
-        return JisToSjis;
-    default:
-        return nullptr;
-    }
-}
-
 // The input offset of the byte that gave byte `at` of convert(text): the end
 // of the shortest prefix whose conversion reaches past `at`. The converters
 // never shrink their output as the input grows, so a binary search finds it.
@@ -137,7 +120,8 @@ CodingResult Convert(std::string_view text, std::optional<Encoding> from, Encodi
         return r;
     }
     if (to == Encoding::Utf8) {
-        const Converter toSjis = from ? Direct(*from, Encoding::Sjis) : OpeningToSjis(text);
+        const Converter toSjis
+            = from ? Direct(*from, Encoding::Sjis) : OpeningConverter(DetectJapaneseCode(text));
         if (!toSjis)
             return Windows31JToUtf8(text);
         if (toSjis == EucToSjis) {
