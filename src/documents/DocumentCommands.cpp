@@ -20,16 +20,6 @@ void DocumentCommands::SayStatus(const QString& message) const
     ::SayStatus(window, message);
 }
 
-// Nested freezes release the drawing only at the outermost level.
-void DocumentCommands::Freeze(bool frozen)
-{
-    m_freeze += frozen ? 1 : -1;
-    if (frozen && m_freeze == 1)
-        window->setUpdatesEnabled(false);
-    else if (!frozen && m_freeze == 0)
-        window->setUpdatesEnabled(true);
-}
-
 void DocumentCommands::MCloseClick()
 {
     SayStatus(QStringLiteral("Ctrl + Q = CLOSE"));

@@ -44,7 +44,6 @@ public:
 
 private:
     void SayStatus(const QString& message) const;
-    void Freeze(bool frozen);
     // Encodes the current document for `path`, asking first when characters
     // would be lost or an inexactly read file replaced. False: do not write.
     bool PrepareSave(const QString& path, QByteArray* bytes);
@@ -54,5 +53,4 @@ private:
 
     Documents& docs;
     QWidget* window;
-    int m_freeze = 0;
 };

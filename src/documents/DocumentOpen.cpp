@@ -14,7 +14,7 @@
 void DocumentCommands::AddFile(const QString& given)
 {
     const QString path = QFileInfo(given).absoluteFilePath();
-    Freeze(true);
+    docs.Freeze(true);
     const QString refusal = RefusalFor(ExtractExtension(path));
     if (!refusal.isEmpty()) {
         SayStatus(refusal);
@@ -24,7 +24,7 @@ void DocumentCommands::AddFile(const QString& given)
             NewFile();
         OpenFile(path);
     }
-    Freeze(false);
+    docs.Freeze(false);
 }
 
 void DocumentCommands::OpenFile(const QString& path)
@@ -116,7 +116,7 @@ void DocumentCommands::NewFile()
 
 void DocumentCommands::MNewClick()
 {
-    Freeze(true);
+    docs.Freeze(true);
     NewFile();
-    Freeze(false);
+    docs.Freeze(false);
 }

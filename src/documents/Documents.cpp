@@ -37,10 +37,15 @@ void Documents::SayStatus(const QString& message) const
     ::SayStatus(w.window, message);
 }
 
-void Documents::FreezeWindow(bool frozen)
+void Documents::Freeze(bool frozen)
 {
-    if (w.window)
-        w.window->setUpdatesEnabled(!frozen);
+    m_freezeDepth += frozen ? 1 : -1;
+    if (!w.window)
+        return;
+    if (frozen && m_freezeDepth == 1)
+        w.window->setUpdatesEnabled(false);
+    else if (!frozen && m_freezeDepth == 0)
+        w.window->setUpdatesEnabled(true);
 }
 
 // ---------------------------------------------------------------- slots
@@ -189,9 +194,9 @@ void Documents::TabChange(int index)
 
 void Documents::TabNext()
 {
-    FreezeWindow(true);
+    Freeze(true);
     TabChange((CurrentIndex() + 1) % Count());
-    FreezeWindow(false);
+    Freeze(false);
 }
 
 void Documents::TCChanging()

@@ -107,6 +107,10 @@ public:
     void MemoScroll();
     void MemoMoveCurToScrollPos();
 
+    // Suspends the window's drawing while many controls change; nested
+    // freezes release it only at the outermost level.
+    void Freeze(bool frozen);
+
     bool FMouseFocus = true;
     bool DragScrollActive() const { return m_dragScrollActive; }
 
@@ -123,11 +127,11 @@ signals:
 private:
     void SayStatus(const QString& message) const;
     void SetEncoding(const QString& name);
-    void FreezeWindow(bool frozen);
 
     DocumentWidgets w;
     EditorEvents* m_events = nullptr;
     int TabBeforeRightClick = 0;
+    int m_freezeDepth = 0;
 
     bool m_dragScrollActive = false;
     int ThumbHalfHeight = 0;

@@ -174,19 +174,10 @@ QByteArray EncodeText(const QString& text, const TextFileFormat& format, bool* f
     // Line breaks are laid out on the bytes: in UTF-8 and Shift_JIS a CR or
     // LF byte is never part of another character.
     QByteArray bytes = EncodeCharacters(text, format, failed, 2);
-    switch (format.lineEnd) {
-    case LineEnd::LF:
-        bytes.append('\n');
-        break;
-    case LineEnd::CR:
-        bytes.replace('\n', '\r');
-        bytes.append('\r');
-        break;
-    case LineEnd::CRLF:
-        bytes.replace("\n", "\r\n");
-        bytes.append("\r\n");
-        break;
-    }
+    const QByteArray lineEnd = LineEndBytes(format.lineEnd);
+    if (format.lineEnd != LineEnd::LF)
+        bytes.replace("\n", lineEnd);
+    bytes.append(lineEnd);
     return IsUtf8(format.encoding) ? bytes : FromShiftJis(std::move(bytes), format.encoding);
 }
 

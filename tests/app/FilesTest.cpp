@@ -175,8 +175,9 @@ TEST_F(Files, SpecialFilesOpenAsThePartsSay)
         SCOPED_TRACE(c.name);
         Open(Make(QLatin1String(c.name), c.bytes));
         EXPECT_EQ(docs().curEncoding(), QLatin1String(c.encoding));
-        if (!c.text.isNull())
+        if (!c.text.isNull()) {
             EXPECT_EQ(memo()->Text(), c.text);
+        }
         EXPECT_EQ(docs().DocumentStates.at(docs().CurrentIndex()).inexact, !c.exact);
         EXPECT_EQ(form->ui().TC->tabToolTip(docs().CurrentIndex()).isEmpty(), c.exact);
     }

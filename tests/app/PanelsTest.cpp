@@ -40,8 +40,9 @@ protected:
             top = shown->height() + 3;
         }
         EXPECT_EQ(t().pnlEditor->isVisible(), editorOn);
-        if (editorOn)
+        if (editorOn) {
             EXPECT_EQ(t().pnlEditor->geometry(), QRect(0, top, width, bottom - top));
+        }
     }
 
     // Drags the splitter by `dy` pixels with the left button.
@@ -262,8 +263,9 @@ TEST_F(Panels, SplitterDragChangesThePanelWithinTheMinimumHeights)
         DragSplitter(50);
         EXPECT_EQ(c.panel->height(), start + 50);
         ExpectStack(c.panel);
-        if (c.setting)
+        if (c.setting) {
             EXPECT_EQ(*c.setting, start + 50);
+        }
         EXPECT_EQ(splits > 0, c.splits > 0);
 
         DragSplitter(-2000);

@@ -144,8 +144,6 @@ std::string DescribeFailure(const CodingResult& r)
     switch (r.status) {
     case CodingResult::Ok:
         break;
-    case CodingResult::NoConverter:
-        return "this system has no Windows-31J converter";
     case CodingResult::Undecodable:
         // The bytes are those of the Shift_JIS text, converted from EUC-JP
         // or JIS when that was the input.

@@ -5,7 +5,6 @@
 #include "jconvert/JConvert.h"
 #include "jconvert/Windows31J.h"
 
-
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -214,8 +213,6 @@ CodingResult Failure(
 CodingResult Windows31JToUtf8(std::string_view sjis)
 {
     const DecodeTables* t = Decoding();
-    if (!t)
-        return Failure(CodingResult::NoConverter, {}, 0, 0);
     const PlainAscii plain = DecodePlain(); // a copy: stores through out cannot touch it
     const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
     const std::size_t n = sjis.size();
@@ -260,8 +257,6 @@ CodingResult Windows31JToUtf8(std::string_view sjis)
 CodingResult Utf8ToWindows31J(std::string_view utf8)
 {
     const EncodeTable* t = Encoding();
-    if (!t)
-        return Failure(CodingResult::NoConverter, {}, 0, 0);
     const PlainAscii plain = EncodePlain(); // a copy: stores through out cannot touch it
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();

@@ -18,7 +18,6 @@ struct CodingResult
         Undecodable, // the Shift_JIS bytes at offset are no Windows-31J character
         InvalidUtf8, // the bytes at offset are no UTF-8 character
         Unencodable, // the character at offset has no Windows-31J code
-        NoConverter, // the platform has no Windows-31J converter
     };
     Status status = Ok;
     std::string bytes; // the whole output when Ok, nothing otherwise
