@@ -139,9 +139,14 @@ TEST_F(Files, EucReadAndWrittenAsEucThenAsJisAfterChoosingIt)
     EXPECT_EQ(DecodeFile(ReadBytes(path)).format.encoding, QStringLiteral("EUC"));
     EXPECT_TRUE(DecodeFile(ReadBytes(path)).text.startsWith(QStringLiteral("追記日本語")));
 
-    form->ui().pnlMenuEncoding->Open();
-    form->ui().pnlMenuEncoding->SetAction(form->ui().BtnJIS, [this] { docs().BtnJISClick(); });
-    docs().BtnJISClick();
+    // Choose "JIS" in the encoding popup as the user does.
+    const WindowTree& t = form->ui();
+    QTest::mousePress(t.btnMenuEncoding, Qt::LeftButton);
+    const QPoint jis = t.BtnJIS->rect().center();
+    QTest::mouseMove(t.BtnJIS, jis);
+    QTest::mouseRelease(t.btnMenuEncoding, Qt::LeftButton, Qt::NoModifier,
+        t.btnMenuEncoding->mapFromGlobal(t.BtnJIS->mapToGlobal(jis)));
+    EXPECT_EQ(docs().curEncoding(), QStringLiteral("JIS"));
     EXPECT_TRUE(docs().IsModified(0));
     Save();
     const QByteArray written = ReadBytes(path);
