@@ -386,6 +386,21 @@ TABLE
   limited 10000 convert --to euc "$work/in.sjis"
   [ "$status" -eq 1 ] || fail "standard output over the limit: exit $status"
   says "$work/err" "kivoconv: standard output: cannot write: File too large"
+
+  # A file system that is really full, where we may mount a small one.
+  mkdir "$work/small"
+  if mount -t tmpfs -o size=64k tmpfs "$work/small" 2>/dev/null; then
+    trap 'umount "$work/small"; rm -rf "$work"' EXIT
+    repeated $'\x88\x9f' 100 >"$work/in.sjis"
+    cp "$work/in.sjis" "$work/small/self"
+    cat /dev/zero >"$work/small/filler" 2>/dev/null || true
+    run 1 convert --to euc -o "$work/small/self" "$work/small/self"
+    says "$work/err" "kivoconv: $work/small/self: cannot write: No space left on device"
+    same "$work/small/self" "$work/in.sjis"
+    run 1 convert --to euc -o "$work/small/new" "$work/in.sjis"
+    says "$work/err" "kivoconv: $work/small/new: cannot write: No space left on device"
+    leaves_only "$work/small" filler self
+  fi
   ;;
 errors)
   usage_error "no command given"
