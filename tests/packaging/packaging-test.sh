@@ -5,6 +5,7 @@
 #        packaging-test.sh desktop-entry FILE
 #        packaging-test.sh metainfo FILE
 #        packaging-test.sh man-pages FILE...
+#        packaging-test.sh debian-package BUILD_DIR
 set -euo pipefail
 
 need() {
@@ -83,6 +84,27 @@ man-pages)
       || { echo "$page: no SYNOPSIS"; exit 1; }
   done
   echo "man pages format cleanly"
+  ;;
+debian-package)
+  need dpkg-shlibdeps dpkg-dev
+  need dpkg-deb dpkg
+  build=$1
+  out=$(mktemp -d)
+  trap 'rm -rf "$out"' EXIT
+  cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >/dev/null
+  deb=$(ls "$out"/kivoedit_*.deb)
+  [ "$(dpkg-deb -f "$deb" Section)" = editors ] || { echo "section is not editors"; exit 1; }
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for lib in libqt6widgets6 libqt6network6 libc6; do
+    [[ "$depends" == *"$lib"* ]] || { echo "Depends lacks $lib: $depends"; exit 1; }
+  done
+  grep -qx ' \.' <<<"$(dpkg-deb -f "$deb" Description)" || { echo "description lacks its paragraphs"; exit 1; }
+  contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+  for f in ./usr/bin/kivoedit ./usr/bin/kivoconv ./usr/share/applications/kivoedit.desktop \
+    ./usr/share/metainfo/kivoedit.metainfo.xml ./usr/share/man/man1/kivoedit.1.gz; do
+    grep -qx -- "$f" <<<"$contents" || { echo "the package lacks $f"; exit 1; }
+  done
+  echo "package: $(basename "$deb"), Depends: $depends"
   ;;
 *)
   echo "unknown mode $mode"
