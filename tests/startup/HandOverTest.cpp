@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QMessageBox>
 
 namespace {
 
@@ -92,6 +93,28 @@ TEST_F(HandOver, AStartWithoutFilesOnlyRaisesTheWindow)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_FALSE(form->isMinimized());
     EXPECT_EQ(docs().Count(), 1);
+}
+
+TEST_F(HandOver, FilesWaitWhileTheWindowAsksAQuestion)
+{
+    runner.Make(QStringLiteral("a.txt"));
+    QMessageBox question(QMessageBox::Question, QStringLiteral("KivoEdit"),
+        QStringLiteral("Save changes?"), QMessageBox::Yes | QMessageBox::No, form.get());
+    question.setWindowModality(Qt::ApplicationModal);
+    question.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &question);
+
+    const ProgramRunner::Result r = runner.Run({QStringLiteral("a.txt")});
+    EXPECT_EQ(r.exitCode, 1);
+    const QStringList lines = ProgramRunner::OwnLines(r.err);
+    ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(lines.first().contains(QLatin1String("waiting for the answer to a question")));
+    EXPECT_EQ(docs().Count(), 1);
+    EXPECT_EQ(docs().Caption(0), kUntitledCaption);
+
+    question.close();
+    EXPECT_EQ(runner.Run({QStringLiteral("a.txt")}).exitCode, 0);
+    EXPECT_EQ(Captions(), QStringList {"a.txt"});
 }
 
 TEST_F(HandOver, NewWindowStartsAWindowOfItsOwn)

@@ -6,6 +6,7 @@
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -55,6 +56,16 @@ void RaiseWindow(TForm1& form)
 void ServeHandOvers(SingleInstance& instance, TForm1& form)
 {
     instance.OpenFiles = [&form](const QStringList& files) {
+        // While a question box waits (closing asks about each modified
+        // document in turn), new tabs would slip under the question: the
+        // files are refused, and the window comes forward to be answered.
+        if (QApplication::activeModalWidget()) {
+            RaiseWindow(form);
+            return files.isEmpty()
+                ? QStringList()
+                : QStringList {QStringLiteral(
+                    "KivoEdit is waiting for the answer to a question; open the files after it")};
+        }
         const QStringList failures = OpenNamedFiles(form, files);
         RaiseWindow(form);
         return failures;
