@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPalette>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -90,6 +91,9 @@ int main(int argc, char** argv)
     if (AnswerWithoutDisplay(argc, argv, &status))
         return status;
 
+    // A write beyond the file-size limit then fails like a full disk and is
+    // reported, instead of ending the program with unsaved documents.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     SetIdentity();
     // Parsed again without the options Qt took for itself (-platform ...).
