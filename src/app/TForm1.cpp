@@ -1,8 +1,10 @@
 #include "app/TForm1.h"
 
+#include "app/AppMessageHook.h"
 #include "app/KeyboardActions.h"
 #include "app/PanelLayout.h"
 #include "app/PopupMenuPanel.h"
+#include "app/SidePanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowSettings.h"
 #include "controls/KivoMenuButton.h"
@@ -11,12 +13,15 @@
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "editing/EditorKeys.h"
+#include "files/FilesPanel.h"
+#include "files/TKivoFileListBox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QToolTip>
 #include <QUrl>
@@ -45,6 +50,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_panels = std::make_unique<PanelLayout>(t, *m_docs, this);
     m_commands->IEHide = [this] { m_panels->IEHide(); };
     m_settings = std::make_unique<WindowSettings>();
+    BuildFilesPanel();
 
     FormCreate(arguments);
 }
@@ -100,6 +106,26 @@ void TForm1::FormCreate(const QStringList& arguments)
     // 17. The editor panel fills the client panel.
     m_panels->FillWithEditor();
     // 18. PHP colouring.
+}
+
+void TForm1::BuildFilesPanel()
+{
+    m_files = std::make_unique<FilesPanel>(t, *m_docs, *m_commands, *m_panels, this);
+    // The column-width box belongs to the Options panel; until that panel
+    // is built it waits there, hidden.
+    m_files->EdtColwidth = findChild<QLineEdit*>(QStringLiteral("EdtColwidth"));
+    if (!m_files->EdtColwidth) {
+        auto* box = new QLineEdit(QStringLiteral("120"), t.pnlOpSub);
+        box->setObjectName(QStringLiteral("EdtColwidth"));
+        box->setMaxLength(3);
+        box->hide();
+        m_files->EdtColwidth = box;
+    }
+    m_files->CtrlHeld = [this] { return CtrlHeld; };
+    m_panels->FLSteps.AfterDock = [this] { m_files->FLShowSteps(); };
+    m_commands->RefreshFileList = [this] { m_files->FL->Reload(); };
+    m_keys->EdtNameExit = [this] { m_files->EdtNameExit(); };
+    m_hook = std::make_unique<AppMessageHook>(this, *m_files, CtrlHeld, ShiftHeld);
 }
 
 void TForm1::CreateActions()
@@ -196,6 +222,7 @@ bool TForm1::FormClose()
         showNormal();
     for (PopupMenuPanel* p : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding})
         p->Close();
+    m_files->EdtNameExit();
     m_panels->HideAll();
     for (int i = 0; i < m_docs->Count(); ++i) {
         if (!m_docs->IsModified(i))
@@ -225,6 +252,9 @@ void TForm1::AppActivate()
     m_docs->FMouseFocus = settings().FMouseFocus;
     CtrlHeld = false;
     ShiftHeld = false;
+    // Changes made on disk while the program was inactive appear.
+    if (isVisible() && PanelLayout::Showing(t.pnlFL))
+        m_files->FL->Reload();
 }
 
 void TForm1::AppDeactivate()
@@ -241,8 +271,10 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::FormResize()
 {
-    // The Search/Replace halves and the Files list's columns follow the
-    // window's size once those panels exist.
+    // The Search/Replace halves follow the window's size once that panel
+    // exists.
+    if (m_files)
+        m_files->SetColumnsFor(m_files->FL->width());
 }
 
 // ---------------------------------------------------------------- drops
@@ -317,6 +349,8 @@ void TForm1::ActMenuExecute()
 // The Alt key pressed and released with nothing in between runs ActMenu.
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_hook && m_hook->AppMessage(watched, event))
+        return true;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* ke = static_cast<QKeyEvent*>(event);
         QWidget* target = qobject_cast<QWidget*>(watched);
