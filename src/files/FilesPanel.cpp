@@ -101,6 +101,7 @@ FilesPanel::FilesPanel(const WindowTree& tree, Documents& documents,
 {
     Execute = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     BuildBody(panels);
+    SetSelectMode(FFLSelectMode);
 }
 
 void FilesPanel::BuildBody(PanelLayout& panels)
@@ -503,7 +504,8 @@ void FilesPanel::RemovePlaceholder()
     if (info.isSymLink())
         return;
     if (info.isDir()) {
-        if (QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System))
+        if (QDir(path).isEmpty(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             QDir().rmdir(path);
     } else if (info.isFile() && info.size() == 0) {
         QFile::remove(path);

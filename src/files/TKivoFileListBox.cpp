@@ -410,7 +410,11 @@ bool TKivoFileListBox::InsideSelectedRow(QPoint point) const
 
 void TKivoFileListBox::mousePressEvent(QMouseEvent* event)
 {
-    QListView::mousePressEvent(event);
+    // Only the left button selects; the others leave the rows alone.
+    if (event->button() == Qt::LeftButton)
+        QListView::mousePressEvent(event);
+    else
+        event->accept();
     m_downPoint = event->position().toPoint();
 }
 
@@ -428,7 +432,8 @@ void TKivoFileListBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TKivoFileListBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    QListView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        QListView::mouseReleaseEvent(event);
     const QPoint point = event->position().toPoint();
     if (OnMouseUp)
         OnMouseUp(event->button(), point);
