@@ -420,3 +420,14 @@ TEST_F(FilesPanelTest, ClosingTheWindowEndsANaming)
     form->close();
     EXPECT_FALSE(QFileInfo::exists(Site("   _")));
 }
+
+TEST_F(FilesPanelTest, ADoubleClickHandsProgramsToTheDesktop)
+{
+    WriteFileBytes(Site("setup.EXE"), "MZ");
+    FL()->Reload();
+    QStringList handed;
+    panel().Execute = [&](const QString& path) { handed << path; };
+    DoubleClickRow(Row("setup.EXE"));
+    EXPECT_EQ(handed, QStringList {Site("setup.EXE")});
+    EXPECT_EQ(docs().curFile(), kUntitledFile) << "a program never opens as a document";
+}
