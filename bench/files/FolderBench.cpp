@@ -18,8 +18,10 @@ int Make(const QString& dir, int count)
     QDir().mkpath(dir);
     const char* types[] = {"html", "txt", "png", "css", "js", "php", "pl", "jpg"};
     for (int i = 0; i < count; ++i) {
-        QFile f(QStringLiteral("%1/File %2.%3").arg(dir).arg(i, 6, 10, QLatin1Char('0')).arg(
-            QLatin1String(types[i % 8])));
+        QFile f(QStringLiteral("%1/File %2.%3")
+                    .arg(dir)
+                    .arg(i, 6, 10, QLatin1Char('0'))
+                    .arg(QLatin1String(types[i % 8])));
         if (!f.open(QIODevice::WriteOnly))
             return 1;
     }

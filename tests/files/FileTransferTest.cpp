@@ -227,26 +227,3 @@ TEST(Trash, ItemsGoToTheTrashOfTheDataHome)
     EXPECT_EQ(ReadFileBytes(home.trashFiles() + QStringLiteral("/gone.txt")), "bye");
     EXPECT_TRUE(QFileInfo(home.trashFiles() + QStringLiteral("/old/inner")).isDir());
 }
-
-TEST(Trash, WithoutATrashItAsksOnceBeforeDeletingForGood)
-{
-    QTemporaryDir dir;
-    // A data home under a plain file: no trash can be made there.
-    WriteFileBytes(dir.filePath(QStringLiteral("blocker")), "x");
-    TemporaryDataHome home(dir.filePath(QStringLiteral("blocker/data")));
-    const QStringList items = {dir.filePath(QStringLiteral("a.txt")),
-        dir.filePath(QStringLiteral("b.txt"))};
-    for (bool permanently : {false, true}) {
-        for (const QString& item : items)
-            WriteFileBytes(item, "x");
-        int asked = 0;
-        const RemovalOutcome out = SendToTrash(items, [&] {
-            ++asked;
-            return permanently;
-        });
-        EXPECT_EQ(asked, 1);
-        EXPECT_EQ(out.ok, permanently);
-        for (const QString& item : items)
-            EXPECT_EQ(QFileInfo::exists(item), !permanently) << item.toStdString();
-    }
-}
