@@ -11,6 +11,7 @@
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "editing/EditorKeys.h"
+#include "highlight/ColourSchemes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +46,16 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_panels = std::make_unique<PanelLayout>(t, *m_docs, this);
     m_commands->IEHide = [this] { m_panels->IEHide(); };
     m_settings = std::make_unique<WindowSettings>();
+    m_schemes = std::make_unique<ColourSchemes>(m_settings->Values(), t.PnlMemo, *m_docs, t.BtnURL);
+    m_commands->ApplyColouring
+        = [this](MemoEditor* memo, Colouring c) { m_schemes->ApplyColouring(memo, c); };
+    m_commands->ApplyLinkColouring
+        = [this](MemoEditor* memo) { m_schemes->ApplyLinkColouring(memo); };
+    m_docs->ApplyLinkColouring = m_commands->ApplyLinkColouring;
+    m_docs->KeepsLinkButtonOff = [this](const MemoEditor* memo) {
+        return ColourSchemes::SchemeOf(memo) == m_schemes->hlPHP;
+    };
+    connect(t.BtnURL, &TKivoMenuButton::clicked, this, [this] { m_schemes->BtnURLClick(); });
 
     FormCreate(arguments);
 }
@@ -89,6 +100,8 @@ void TForm1::FormCreate(const QStringList& arguments)
     t.BtnWordWrap->setDown(settings().FWordWrap);
     m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isDown());
     // 11. Colouring. 12. Auto-completion.
+    m_schemes->SetHTMLHighlighter();
+    m_schemes->SetURLHighlighter();
     // 13. The file named on the command line opens into the blank first tab.
     if (!arguments.isEmpty() && !arguments.first().isEmpty())
         m_commands->AddFile(arguments.first());
@@ -100,6 +113,7 @@ void TForm1::FormCreate(const QStringList& arguments)
     // 17. The editor panel fills the client panel.
     m_panels->FillWithEditor();
     // 18. PHP colouring.
+    m_schemes->DefineHlPHP();
 }
 
 void TForm1::CreateActions()
@@ -180,6 +194,8 @@ void TForm1::FormShow()
     if (MemoEditor* first = m_docs->Editor(0))
         first->show();
     SayStatus(this, QStringLiteral("Welcome To KivoEdit"));
+    if (t.BtnURL->isDown())
+        m_schemes->SetScheme(m_docs->Editor(0), m_schemes->UrlHighlighter);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

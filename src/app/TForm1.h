@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+class ColourSchemes;
 class DocumentCommands;
 class Documents;
 class EditorKeys;
@@ -29,6 +30,7 @@ public:
     Documents& docs() const { return *m_docs; }
     DocumentCommands& commands() const { return *m_commands; }
     PanelLayout& panels() const { return *m_panels; }
+    ColourSchemes& schemes() const { return *m_schemes; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     const LayoutColours& Colours() const { return m_colours; }
     const Settings& settings() const;
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<EditorKeys> m_keys;
     std::unique_ptr<PanelLayout> m_panels;
     std::unique_ptr<WindowSettings> m_settings;
+    std::unique_ptr<ColourSchemes> m_schemes;
     QHash<QString, QAction*> m_actions;
     LayoutColours m_colours;
     bool m_shown = false;

@@ -224,7 +224,7 @@ void Documents::TCChange()
         memo->setFocus(Qt::OtherFocusReason);
     SayStatus(curFile());
     if (w.BtnURL)
-        w.BtnURL->setEnabled(true);
+        w.BtnURL->setEnabled(!(KeepsLinkButtonOff && KeepsLinkButtonOff(memo)));
     if (w.BtnSave)
         w.BtnSave->setEnabled(IsModified(CurrentIndex()));
     if (CurrentFileChanged)
@@ -266,6 +266,8 @@ void Documents::TabDelete(int index)
     memo->SetHighlighter(nullptr);
     if (w.BtnURL)
         w.BtnURL->setEnabled(true);
+    if (ApplyLinkColouring)
+        ApplyLinkColouring(memo);
     if (w.BtnSave)
         w.BtnSave->setEnabled(false);
     UpdateBtnCharset();
