@@ -80,44 +80,47 @@ void ExtHighlighter::Rebuild() const
     }
 
     m_styles.clear();
-    m_rangesByFirst.clear();
-    m_keywordsByFirst.clear();
-    m_wordsFolded.clear();
-    m_wordsExact.clear();
-    m_asciiFirst.fill(false);
-    m_nonAsciiFirst = false;
-    m_longestWord = 0;
-    auto noteFirst = [this](char16_t c) {
+    m_places.clear();
+    // Scope 0 counts outside every range; any other scope directly inside
+    // ranges of that context.
+    auto placeOf
+        = [this](int scope) -> PlaceTables& { return m_places[scope == 0 ? kOutside : scope]; };
+    auto noteFirst = [](PlaceTables& t, char16_t c) {
         if (c < 128)
-            m_asciiFirst[c] = true;
+            t.asciiFirst[c] = true;
         else
-            m_nonAsciiFirst = true;
+            t.nonAsciiFirst = true;
     };
 
     for (int i = 0; i < int(m_keywords.size()); ++i) {
         const ExtKeyword& k = m_keywords[i];
         m_styles.push_back(InfoOf(k.style, k.cursor, k.background, k.foreground));
+        PlaceTables& t = placeOf(k.scope);
         const bool plainWord = std::none_of(
             k.word.begin(), k.word.end(), [this](QChar c) { return IsSeparator(c); });
         if ((k.options & optWholeWord) && plainWord) {
             if (k.options & optMatchCase)
-                m_wordsExact[k.word].push_back(i);
+                t.wordsExact[k.word].push_back(i);
             else
-                m_wordsFolded[k.word.toLower()].push_back(i);
-            m_longestWord = std::max(m_longestWord, int(k.word.size()));
+                t.wordsFolded[k.word.toLower()].push_back(i);
+            t.longestWord = std::max(t.longestWord, int(k.word.size()));
+            const char16_t first = Fold(k.word.front().unicode());
+            if (first < 128 && k.word.size() < 64)
+                t.wordShapes[first] |= quint64(1) << k.word.size();
             continue;
         }
         for (char16_t c : FirstChars(k.word, k.options)) {
-            m_keywordsByFirst[c].push_back(i);
-            noteFirst(c);
+            t.keywords.Add(c, i);
+            noteFirst(t, c);
         }
     }
     for (int j = 0; j < int(m_ranges.size()); ++j) {
         const ExtRange& r = m_ranges[j];
         m_styles.push_back(InfoOf(r.style, r.cursor, r.background, r.foreground));
+        PlaceTables& t = placeOf(r.scope);
         for (char16_t c : FirstChars(r.startKey, r.options)) {
-            m_rangesByFirst[c].push_back(j);
-            noteFirst(c);
+            t.ranges.Add(c, j);
+            noteFirst(t, c);
         }
     }
 }
@@ -142,10 +145,13 @@ bool ExtHighlighter::KeyAt(QStringView line, int pos, const QString& key, int op
     const int end = pos + int(key.size());
     if (end > line.size())
         return false;
-    const Qt::CaseSensitivity cs
-        = (options & optMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (line.mid(pos, key.size()).compare(key, cs) != 0)
-        return false;
+    const bool matchCase = options & optMatchCase;
+    for (int k = 0; k < key.size(); ++k) {
+        const char16_t a = line[pos + k].unicode();
+        const char16_t b = key[k].unicode();
+        if (a != b && (matchCase || Fold(a) != Fold(b)))
+            return false;
+    }
     if (options & optWholeWord) {
         if (pos > 0 && !IsSeparator(line[pos - 1]))
             return false;
@@ -155,23 +161,21 @@ bool ExtHighlighter::KeyAt(QStringView line, int pos, const QString& key, int op
     return true;
 }
 
-// Scope 0: outside every range; otherwise directly inside a range of that
-// context.
-bool ExtHighlighter::Counts(int scope, const HighlightState& open) const
+const ExtHighlighter::PlaceTables& ExtHighlighter::TablesFor(const HighlightState& open) const
 {
-    if (scope == 0)
-        return open.IsEmpty();
-    return !open.IsEmpty() && m_ranges[open.Top()].context == scope;
+    static const PlaceTables nothing;
+    const auto found = m_places.find(open.IsEmpty() ? kOutside : m_ranges[open.Top()].context);
+    return found == m_places.end() ? nothing : found->second;
 }
 
-int ExtHighlighter::RangeStartingAt(QStringView line, int pos, const HighlightState& open) const
+int ExtHighlighter::RangeStartingAt(QStringView line, int pos, const PlaceTables& t) const
 {
-    const auto found = m_rangesByFirst.constFind(line[pos].unicode());
-    if (found == m_rangesByFirst.cend())
+    const std::vector<int>* found = t.ranges.Find(line[pos].unicode());
+    if (!found)
         return -1;
     for (int j : *found) {
         const ExtRange& r = m_ranges[j];
-        if (!Counts(r.scope, open) || !KeyAt(line, pos, r.startKey, r.options))
+        if (!KeyAt(line, pos, r.startKey, r.options))
             continue;
         if (OnStart && !OnStart(line, pos + int(r.startKey.size())))
             continue;
@@ -181,56 +185,52 @@ int ExtHighlighter::RangeStartingAt(QStringView line, int pos, const HighlightSt
 }
 
 // The first whole-word keyword in the list that is the word [pos, end).
-int ExtHighlighter::WholeWordAt(
-    QStringView line, int pos, int end, const HighlightState& open) const
+int ExtHighlighter::WholeWordAt(QStringView line, int pos, int end, const PlaceTables& t) const
 {
     const int length = end - pos;
-    if (length > m_longestWord)
+    if (length > t.longestWord)
+        return -1;
+    const char16_t first = Fold(line[pos].unicode());
+    if (first < 128 && length < 64 && !(t.wordShapes[first] & (quint64(1) << length)))
         return -1;
     int best = -1;
     auto consider = [&](const QHash<QString, std::vector<int>>& words, const QString& key) {
         const auto found = words.constFind(key);
         if (found == words.cend())
             return;
-        for (int i : *found) {
-            if (Counts(m_keywords[i].scope, open)) {
-                if (best < 0 || i < best)
-                    best = i;
-                return;
-            }
-        }
+        const int i = found->front();
+        if (best < 0 || i < best)
+            best = i;
     };
-    if (!m_wordsExact.isEmpty())
-        consider(m_wordsExact, line.mid(pos, length).toString());
-    if (!m_wordsFolded.isEmpty()) {
+    if (!t.wordsExact.isEmpty())
+        consider(t.wordsExact, line.mid(pos, length).toString());
+    if (!t.wordsFolded.isEmpty()) {
         QString folded(length, Qt::Uninitialized);
         for (int k = 0; k < length; ++k)
             folded[k] = QChar(Fold(line[pos + k].unicode()));
-        consider(m_wordsFolded, folded);
+        consider(t.wordsFolded, folded);
     }
     return best;
 }
 
-int ExtHighlighter::KeywordAt(
-    QStringView line, int pos, const HighlightState& open, int* length) const
+int ExtHighlighter::KeywordAt(QStringView line, int pos, const PlaceTables& t, int* length) const
 {
     int best = -1;
     // A whole word can only begin after a separator.
-    if ((pos == 0 || IsSeparator(line[pos - 1])) && !IsSeparator(line[pos]) && m_longestWord > 0) {
+    if ((pos == 0 || IsSeparator(line[pos - 1])) && !IsSeparator(line[pos]) && t.longestWord > 0) {
         int end = pos + 1;
         while (end < line.size() && !IsSeparator(line[end]))
             ++end;
-        best = WholeWordAt(line, pos, end, open);
+        best = WholeWordAt(line, pos, end, t);
         if (best >= 0)
             *length = end - pos;
     }
-    const auto found = m_keywordsByFirst.constFind(line[pos].unicode());
-    if (found != m_keywordsByFirst.cend()) {
+    if (const std::vector<int>* found = t.keywords.Find(line[pos].unicode())) {
         for (int i : *found) {
             if (best >= 0 && i > best)
                 break;
             const ExtKeyword& k = m_keywords[i];
-            if (Counts(k.scope, open) && KeyAt(line, pos, k.word, k.options)) {
+            if (KeyAt(line, pos, k.word, k.options)) {
                 best = i;
                 *length = int(k.word.size());
                 break;
@@ -273,10 +273,11 @@ HighlightState ExtHighlighter::highlightLine(
                 }
             }
         }
-        const bool maybeEntry = c < 128 ? m_asciiFirst[c] : m_nonAsciiFirst;
-        if (maybeEntry || m_longestWord > 0) {
+        const PlaceTables& t = TablesFor(open);
+        const bool maybeEntry = t.MayStart(c);
+        if (maybeEntry || t.longestWord > 0) {
             if (maybeEntry) {
-                const int j = RangeStartingAt(line, pos, open);
+                const int j = RangeStartingAt(line, pos, t);
                 if (j >= 0 && open.Push(j)) {
                     const int length = int(m_ranges[j].startKey.size());
                     spans.Add(pos, length, RangeStyle(j));
@@ -285,7 +286,7 @@ HighlightState ExtHighlighter::highlightLine(
                 }
             }
             int length = 0;
-            const int i = KeywordAt(line, pos, open, &length);
+            const int i = KeywordAt(line, pos, t, &length);
             if (i >= 0) {
                 spans.Add(pos, length, KeywordStyle(i));
                 pos += length;
@@ -300,11 +301,11 @@ HighlightState ExtHighlighter::highlightLine(
         int next = pos + 1;
         while (next < size) {
             const char16_t n = line[next].unicode();
-            if (n < 128 ? m_asciiFirst[n] : m_nonAsciiFirst)
+            if (t.MayStart(n))
                 break;
             if (!stopFirst.isNull() && QChar(Fold(n)) == stopFirst)
                 break;
-            if (m_longestWord > 0 && IsSeparator(line[next - 1]) && !IsSeparator(line[next]))
+            if (t.longestWord > 0 && IsSeparator(line[next - 1]) && !IsSeparator(line[next]))
                 break;
             ++next;
         }

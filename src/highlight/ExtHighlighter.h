@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <map>
 #include <vector>
 
 // Option bits of keyword and range entries.
@@ -82,12 +83,48 @@ public:
     const std::vector<HighlightInfo>& Styles() const override;
 
 private:
+    // The entries that count in one place: outside every range, or
+    // directly inside ranges of one context. Each place has its own tables,
+    // so that a line is only searched for what can occur where it is.
+    struct FirstCharIndex
+    {
+        std::array<std::vector<int>, 128> ascii;
+        QHash<char16_t, std::vector<int>> other;
+        const std::vector<int>* Find(char16_t c) const
+        {
+            if (c < 128)
+                return ascii[c].empty() ? nullptr : &ascii[c];
+            const auto found = other.constFind(c);
+            return found == other.cend() ? nullptr : &*found;
+        }
+        void Add(char16_t c, int entry) { (c < 128 ? ascii[c] : other[c]).push_back(entry); }
+    };
+    struct PlaceTables
+    {
+        // Entries tried at every position, by the first character they can
+        // start with (both cases when the entry ignores case), in list order.
+        FirstCharIndex ranges;
+        FirstCharIndex keywords;
+        std::array<bool, 128> asciiFirst {}; // some entry may start with this
+        bool nonAsciiFirst = false;
+        // Whole-word keywords without separators, looked up once per word:
+        // ignoring case by their lower-case form, matching case as written.
+        QHash<QString, std::vector<int>> wordsFolded;
+        QHash<QString, std::vector<int>> wordsExact;
+        int longestWord = 0;
+        // Bit n of entry c: some whole word begins with the ASCII character
+        // c (lower case) and is n characters long; most words end here.
+        std::array<quint64, 128> wordShapes {};
+        bool MayStart(char16_t c) const { return c < 128 ? asciiFirst[c] : nonAsciiFirst; }
+    };
+    static constexpr int kOutside = -1; // the place outside every range
+
     bool IsSeparator(QChar c) const;
     bool KeyAt(QStringView line, int pos, const QString& key, int options) const;
-    bool Counts(int scope, const HighlightState& open) const;
-    int RangeStartingAt(QStringView line, int pos, const HighlightState& open) const;
-    int KeywordAt(QStringView line, int pos, const HighlightState& open, int* length) const;
-    int WholeWordAt(QStringView line, int pos, int end, const HighlightState& open) const;
+    const PlaceTables& TablesFor(const HighlightState& open) const;
+    int RangeStartingAt(QStringView line, int pos, const PlaceTables& t) const;
+    int KeywordAt(QStringView line, int pos, const PlaceTables& t, int* length) const;
+    int WholeWordAt(QStringView line, int pos, int end, const PlaceTables& t) const;
     void Rebuild() const; // the lookup tables, when the entries changed
 
     QString m_separators;
@@ -97,15 +134,5 @@ private:
     // Lookup tables, rebuilt before the first line after the entries change.
     mutable bool m_dirty = true;
     mutable std::array<bool, 128> m_asciiSeparator {};
-    // Entries tried at every place, by the first character they can start
-    // with (both cases when the entry ignores case), in list order.
-    mutable QHash<char16_t, std::vector<int>> m_rangesByFirst;
-    mutable QHash<char16_t, std::vector<int>> m_keywordsByFirst;
-    mutable std::array<bool, 128> m_asciiFirst {}; // some entry may start with this
-    mutable bool m_nonAsciiFirst = false;
-    // Whole-word keywords without separators, looked up once per word:
-    // ignoring case by their lower-case form, matching case as written.
-    mutable QHash<QString, std::vector<int>> m_wordsFolded;
-    mutable QHash<QString, std::vector<int>> m_wordsExact;
-    mutable int m_longestWord = 0;
+    mutable std::map<int, PlaceTables> m_places; // by context, or kOutside
 };
