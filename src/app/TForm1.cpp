@@ -18,6 +18,7 @@
 #include "editing/EditorKeys.h"
 #include "files/FilesPanel.h"
 #include "files/TKivoFileListBox.h"
+#include "highlight/ColourSchemes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +65,16 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_docs->FocusKeepers = {t.pnlFR, t.pnlFL};
     m_settings = std::make_unique<WindowSettings>();
     BuildFilesPanel();
+    m_schemes = std::make_unique<ColourSchemes>(m_settings->Values(), t.PnlMemo, *m_docs, t.BtnURL);
+    m_commands->ApplyColouring
+        = [this](MemoEditor* memo, Colouring c) { m_schemes->ApplyColouring(memo, c); };
+    m_commands->ApplyLinkColouring
+        = [this](MemoEditor* memo) { m_schemes->ApplyLinkColouring(memo); };
+    m_docs->ApplyLinkColouring = m_commands->ApplyLinkColouring;
+    m_docs->KeepsLinkButtonOff = [this](const MemoEditor* memo) {
+        return ColourSchemes::SchemeOf(memo) == m_schemes->hlPHP;
+    };
+    connect(t.BtnURL, &TKivoMenuButton::clicked, this, [this] { m_schemes->BtnURLClick(); });
 
     FormCreate(arguments);
 }
@@ -108,6 +119,8 @@ void TForm1::FormCreate(const QStringList& arguments)
     t.BtnWordWrap->setDown(settings().FWordWrap);
     m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isDown());
     // 11. Colouring. 12. Auto-completion.
+    m_schemes->SetHTMLHighlighter();
+    m_schemes->SetURLHighlighter();
     // 13. The files named on the command line: the first into the blank
     // first tab, the others after it. The window is not shown yet, so those
     // that fail are told on standard error too.
@@ -120,6 +133,7 @@ void TForm1::FormCreate(const QStringList& arguments)
     // 17. The editor panel fills the client panel.
     m_panels->FillWithEditor();
     // 18. PHP colouring.
+    m_schemes->DefineHlPHP();
 }
 
 void TForm1::BuildFilesPanel()
@@ -233,6 +247,8 @@ void TForm1::FormShow()
     // Typing goes to the document from the start, before any click.
     m_docs->FocusCurrentEditor();
     SayStatus(this, QStringLiteral("Welcome To KivoEdit"));
+    if (t.BtnURL->isDown())
+        m_schemes->SetScheme(m_docs->Editor(0), m_schemes->UrlHighlighter);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

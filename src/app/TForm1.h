@@ -9,6 +9,7 @@
 #include <memory>
 
 class AppMessageHook;
+class ColourSchemes;
 class DocumentCommands;
 class Documents;
 class EditorKeys;
@@ -33,6 +34,7 @@ public:
     PanelLayout& panels() const { return *m_panels; }
     FilesPanel& files() const { return *m_files; }
     AppMessageHook& hook() const { return *m_hook; }
+    ColourSchemes& schemes() const { return *m_schemes; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     const LayoutColours& Colours() const { return m_colours; }
     const Settings& settings() const;
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<FilesPanel> m_files;
     std::unique_ptr<AppMessageHook> m_hook;
     std::unique_ptr<WindowSettings> m_settings;
+    std::unique_ptr<ColourSchemes> m_schemes;
     QHash<QString, QAction*> m_actions;
     LayoutColours m_colours;
     bool m_shown = false;

@@ -21,6 +21,7 @@ class WindowSettings : public QObject
     Q_OBJECT
 public:
     const Settings& Values() const { return m_values; }
+    Settings& Values() { return m_values; } // for the colour handlers
 
     void INILoad(TForm1& form);
     void INISave(TForm1& form);

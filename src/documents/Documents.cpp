@@ -250,7 +250,7 @@ void Documents::TCChange()
     FocusCurrentEditor();
     SayStatus(curFile());
     if (w.BtnURL)
-        w.BtnURL->setEnabled(true);
+        w.BtnURL->setEnabled(!(KeepsLinkButtonOff && KeepsLinkButtonOff(memo)));
     if (w.BtnSave)
         w.BtnSave->setEnabled(IsModified(CurrentIndex()));
     if (CurrentFileChanged)
@@ -308,6 +308,8 @@ void Documents::TabDelete(int index)
     memo->SetHighlighter(nullptr);
     if (w.BtnURL)
         w.BtnURL->setEnabled(true);
+    if (ApplyLinkColouring)
+        ApplyLinkColouring(memo);
     if (w.BtnSave)
         w.BtnSave->setEnabled(false);
     UpdateBtnCharset();

@@ -141,6 +141,10 @@ public:
     // Called with the current file whenever the current document changes, so
     // that the preview can follow.
     std::function<void(const QString&)> CurrentFileChanged;
+    // Whether an editor's colouring keeps the link button disabled.
+    std::function<bool(const MemoEditor*)> KeepsLinkButtonOff;
+    // Link colouring for an emptied document when the link button is down.
+    std::function<void(MemoEditor*)> ApplyLinkColouring;
 
 signals:
     void currentChanged(int index);

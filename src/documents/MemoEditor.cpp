@@ -380,6 +380,25 @@ void MemoEditor::ReapplyHighlighting()
         m_highlighter->rehighlight();
 }
 
+QTextCharFormat MemoEditor::FormatAt(int line, int column) const
+{
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid() || !block.layout())
+        return {};
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        if (column >= range.start && column < range.start + range.length)
+            return range.format;
+    }
+    return {};
+}
+
+void MemoEditor::TextPointAt(const QPoint& viewportPos, int* line, int* column) const
+{
+    const QTextCursor at = cursorForPosition(viewportPos);
+    *line = at.blockNumber();
+    *column = at.positionInBlock();
+}
+
 // ---------------------------------------------------------------- events
 
 QPoint MemoEditor::ClientPoint(const QPointF& viewportPos) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <functional>
 
@@ -74,6 +75,10 @@ public:
         QSyntaxHighlighter* highlighter); // the editor takes ownership; null removes
     QSyntaxHighlighter* Highlighter() const { return m_highlighter; }
     void ReapplyHighlighting();
+    // The colouring of one character (an empty format where none applies).
+    QTextCharFormat FormatAt(int line, int column) const;
+    // The text line and column under a point of the viewport.
+    void TextPointAt(const QPoint& viewportPos, int* line, int* column) const;
 
     // ---- Events a handler may change or cancel before the control sees them.
     // A key or character set to 0 is consumed.

@@ -1,0 +1,240 @@
+#include "highlight/ColourSchemes.h"
+
+#include "app/SettingsMapping.h"
+#include "controls/KivoMenuButton.h"
+#include "documents/Documents.h"
+#include "documents/MemoEditor.h"
+#include "highlight/SchemeHighlighter.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+HighlightColour ValueOf(const QColor& c)
+{
+    const QColor rgb = c.toRgb();
+    return HighlightColour(rgb.red()) | (HighlightColour(rgb.green()) << 8)
+        | (HighlightColour(rgb.blue()) << 16);
+}
+
+} // namespace
+
+ColourSchemes::ColourSchemes(
+    Settings& values, QWidget* PnlMemo, Documents& docs, TKivoMenuButton* BtnURL, QObject* parent)
+    : QObject(parent)
+    , hlHTML(new HtmlHighlighter(this))
+    , hlPHP(new ExtHighlighter(this))
+    , hlPerl(new ExtHighlighter(this))
+    , HLPas(new ExtHighlighter(this))
+    , HLTML(new ExtHighlighter(this))
+    , UrlHighlighter(new class UrlHighlighter(this))
+    , values(values)
+    , PnlMemo(PnlMemo)
+    , docs(docs)
+    , BtnURL(BtnURL)
+{
+    hlHTML->setObjectName(QStringLiteral("hlHTML"));
+    hlPHP->setObjectName(QStringLiteral("hlPHP"));
+    hlPerl->setObjectName(QStringLiteral("hlPerl"));
+    HLPas->setObjectName(QStringLiteral("HLPas"));
+    HLTML->setObjectName(QStringLiteral("HLTML"));
+    UrlHighlighter->setObjectName(QStringLiteral("UrlHighlighter"));
+    // The Pascal and "tml" schemes are fixed.
+    FillPascalScheme(*HLPas);
+    FillTmlScheme(*HLTML);
+}
+
+HighlightColour ColourSchemes::Resolve(ColorValue value) const
+{
+    return ValueOf(ColourOfValue(value, QApplication::palette()));
+}
+
+HighlightColour ColourSchemes::EditorText() const
+{
+    return ValueOf(PnlMemo->palette().color(QPalette::WindowText));
+}
+
+HighlightColour ColourSchemes::EditorBackground() const
+{
+    return ValueOf(PnlMemo->palette().color(QPalette::Window));
+}
+
+void ColourSchemes::SetHTMLHighlighter()
+{
+    HtmlColours c;
+    c.text = EditorText();
+    c.background = EditorBackground();
+    c.bracket = Resolve(values.clBracket);
+    c.tagContent = Resolve(values.clTagContent);
+    c.attributeValue = Resolve(values.clAttributeValue);
+    c.comment = Resolve(values.clComment);
+    c.escChar = Resolve(values.clEscChar);
+    ConfigureHtmlScheme(*hlHTML, c);
+    hlHTML->Changed();
+}
+
+void ColourSchemes::SetURLHighlighter()
+{
+    ConfigureUrlScheme(*UrlHighlighter, EditorBackground(), Resolve(values.clEscChar));
+    UrlHighlighter->Changed();
+}
+
+void ColourSchemes::DefineHlPHP()
+{
+    CodeColours c;
+    c.text = EditorText();
+    c.background = EditorBackground();
+    c.quote = Resolve(values.clCodeQuote);
+    c.symbol = Resolve(values.clCodeSymbol);
+    c.reserved = Resolve(values.clCodeReserved);
+    c.operators = Resolve(values.clCodeOperators);
+    c.comment = Resolve(values.clCodeComment);
+    FillPerlAndPhpSchemes(*hlPerl, *hlPHP, c);
+    hlPerl->Changed();
+    hlPHP->Changed();
+}
+
+void ColourSchemes::UpdateHL()
+{
+    DefineHlPHP();
+}
+
+HighlightScheme* ColourSchemes::SchemeOf(const MemoEditor* memo)
+{
+    const auto* adapter = memo ? qobject_cast<SchemeHighlighter*>(memo->Highlighter()) : nullptr;
+    return adapter ? adapter->Scheme() : nullptr;
+}
+
+void ColourSchemes::SetScheme(MemoEditor* memo, HighlightScheme* scheme)
+{
+    if (!memo || SchemeOf(memo) == scheme)
+        return;
+    memo->SetHighlighter(scheme ? new SchemeHighlighter(scheme, memo) : nullptr);
+}
+
+void ColourSchemes::ApplyColouring(MemoEditor* memo, Colouring colouring)
+{
+    switch (colouring) {
+    case Colouring::Html:
+        SetScheme(memo, hlHTML);
+        break;
+    case Colouring::Pascal:
+        SetScheme(memo, HLPas);
+        break;
+    case Colouring::Php:
+        SetScheme(memo, hlPHP);
+        break;
+    case Colouring::Perl:
+        SetScheme(memo, hlPerl);
+        break;
+    case Colouring::Tml:
+        SetScheme(memo, HLTML);
+        break;
+    case Colouring::Other:
+        ApplyLinkColouring(memo);
+        break;
+    }
+}
+
+void ColourSchemes::ApplyLinkColouring(MemoEditor* memo)
+{
+    if (BtnURL && BtnURL->isDown())
+        SetScheme(memo, UrlHighlighter);
+}
+
+void ColourSchemes::BtnURLClick()
+{
+    MemoEditor* memo = docs.CurrentEditor();
+    if (!memo)
+        return;
+    SetScheme(memo, BtnURL && BtnURL->isDown() ? UrlHighlighter : nullptr);
+    memo->ReapplyHighlighting();
+}
+
+// ---------------------------------------------------------------- colours
+
+void ColourSchemes::SetPanelColour(bool background, ColorValue colour)
+{
+    // The editors have no colours of their own and follow the panel's.
+    const QColor c = ColourOfValue(colour, QApplication::palette());
+    QPalette p = PnlMemo->palette();
+    p.setColor(background ? QPalette::Window : QPalette::WindowText, c);
+    p.setColor(background ? QPalette::Base : QPalette::Text, c);
+    PnlMemo->setPalette(p);
+}
+
+void ColourSchemes::ClBtnBracketChange(ColorValue colour)
+{
+    values.clBracket = colour;
+    SetHTMLHighlighter();
+}
+
+void ColourSchemes::ClBtnAttributeChange(ColorValue colour)
+{
+    values.clTagContent = colour;
+    SetHTMLHighlighter();
+}
+
+void ColourSchemes::ClBtnValueChange(ColorValue colour)
+{
+    values.clAttributeValue = colour;
+    SetHTMLHighlighter();
+}
+
+void ColourSchemes::ClBtnCommentChange(ColorValue colour)
+{
+    values.clComment = colour;
+    SetHTMLHighlighter();
+}
+
+void ColourSchemes::ClBtnEscCharChange(ColorValue colour)
+{
+    values.clEscChar = colour;
+    SetHTMLHighlighter();
+}
+
+// A new background reaches every scheme at once: a scheme left on the old
+// one would paint stripes of it behind its words.
+void ColourSchemes::ClBtnBGChange(ColorValue colour)
+{
+    SetPanelColour(true, colour);
+    SetHTMLHighlighter();
+    SetURLHighlighter();
+    DefineHlPHP();
+}
+
+void ColourSchemes::ClBtnFGChange(ColorValue colour)
+{
+    SetPanelColour(false, colour);
+}
+
+void ColourSchemes::clBtnCodeQuoteChange(ColorValue colour)
+{
+    values.clCodeQuote = colour;
+    UpdateHL();
+}
+
+void ColourSchemes::clBtnCodeSymbolChange(ColorValue colour)
+{
+    values.clCodeSymbol = colour;
+    UpdateHL();
+}
+
+void ColourSchemes::clBtnCodeReservedChange(ColorValue colour)
+{
+    values.clCodeReserved = colour;
+    UpdateHL();
+}
+
+void ColourSchemes::clBtnCodeOperatorsChange(ColorValue colour)
+{
+    values.clCodeOperators = colour;
+    UpdateHL();
+}
+
+void ColourSchemes::clBtnCodeCommentChange(ColorValue colour)
+{
+    values.clCodeComment = colour;
+    UpdateHL();
+}

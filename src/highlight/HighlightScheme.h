@@ -1,0 +1,35 @@
+#pragma once
+
+#include "highlight/HighlightTypes.h"
+
+#include <QObject>
+#include <QStringView>
+
+// A colouring scheme: an engine that colours one line at a time from the
+// state the line before left, and the classes it colours with. One scheme
+// object serves every document that uses it; whoever reconfigures it calls
+// Changed() so that those documents are coloured anew.
+class HighlightScheme : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Appends the spans of `line` to `out` and returns the state the next
+    // line starts from. `in` is the previous line's result, or a default
+    // HighlightState for the first line.
+    virtual HighlightState highlightLine(
+        QStringView line, const HighlightState& in, HighlightSpans& out) const = 0;
+
+    // The classes the spans refer to by index.
+    virtual const std::vector<HighlightInfo>& Styles() const { return m_styles; }
+
+    void Changed() { emit changed(); }
+
+signals:
+    void changed();
+
+protected:
+    // Engines that build their tables on demand fill it from const members.
+    mutable std::vector<HighlightInfo> m_styles;
+};
