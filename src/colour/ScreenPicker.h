@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+// Reads pixels of the whole desktop for the colour picker.
+class ScreenPicker
+{
+public:
+    // False where the desktop does not let programs read the screen (a
+    // Wayland session), with the reason in unavailableReason().
+    static bool available();
+    static QString unavailableReason();
+
+    // The square of `size` pixels centred on the screen point `centre`,
+    // white where it reaches past the screen.
+    static QImage grabAround(QPoint centre, int size);
+};
