@@ -3,6 +3,8 @@
 #include "app/KeyboardActions.h"
 #include "app/PanelLayout.h"
 #include "app/PopupMenuPanel.h"
+#include "app/SettingsMapping.h"
+#include "app/SidePanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowSettings.h"
 #include "controls/KivoMenuButton.h"
@@ -10,6 +12,7 @@
 #include "documents/DocumentTabBar.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
+#include "documents/PathNames.h"
 #include "editing/EditorKeys.h"
 
 #include <QAction>
@@ -18,14 +21,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 #include <QToolTip>
 #include <QUrl>
+
+namespace {
+constexpr QSize kDesignedSize(1288, 950);
+} // namespace
 
 TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     : QWidget(parent)
 {
     setWindowTitle(kAppTitle);
-    resize(1288, 950);
+    // The designed size, or less on a screen too small for it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    resize(FitWindowSize(
+        kDesignedSize, screen ? screen->availableGeometry().size() : QSize(), kDesignedSize));
     setMinimumSize(560, 500);
     t = BuildWindowTree(this);
 
@@ -44,6 +55,8 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_commands = std::make_unique<DocumentCommands>(*m_docs, this);
     m_panels = std::make_unique<PanelLayout>(t, *m_docs, this);
     m_commands->IEHide = [this] { m_panels->IEHide(); };
+    // The search boxes and the file list keep the keyboard they took.
+    m_docs->FocusKeepers = {t.pnlFR, t.pnlFL};
     m_settings = std::make_unique<WindowSettings>();
 
     FormCreate(arguments);
@@ -179,6 +192,8 @@ void TForm1::FormShow()
     m_panels->HideAll();
     if (MemoEditor* first = m_docs->Editor(0))
         first->show();
+    // Typing goes to the document from the start, before any click.
+    m_docs->FocusCurrentEditor();
     SayStatus(this, QStringLiteral("Welcome To KivoEdit"));
 }
 
@@ -208,8 +223,12 @@ bool TForm1::FormClose()
             m_commands->MSaveClick();
             // A save that failed or was abandoned keeps the window open:
             // changes are only dropped when the user says No.
-            if (m_docs->IsModified(i))
+            if (m_docs->IsModified(i)) {
+                SayStatus(this,
+                    QStringLiteral("! not closed: \"%1\" was not saved")
+                        .arg(ExtractName(m_docs->DocumentFiles.at(i))));
                 return false;
+            }
         } else if (answer != QMessageBox::No) {
             return false;
         }
