@@ -1,6 +1,7 @@
 #include "colour/ColorPlanes.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,34 @@ int RoundedPosition(int extent, double fraction)
     return int(std::nearbyint((extent - 1) * fraction));
 }
 
+// Rounds 0 <= v to the nearest integer, halves to even, exactly: v - r is
+// exact for r = trunc(v), so no sum can round across a half.
+inline int RoundHalfEven(double v)
+{
+    const int r = int(v);
+    const double d = v - r;
+    return d > 0.5 || (d == 0.5 && (r & 1)) ? r + 1 : r;
+}
+
+struct WebSafeTable
+{
+    WebSafeTable()
+    {
+        for (int i = 0; i < 256; ++i)
+            bytes[i] = uchar(WebSafeChannel(i));
+    }
+    uchar bytes[256];
+};
+
+const WebSafeTable kWebSafe;
+
+inline uchar FastDrawnByte(double fraction, bool webSafe)
+{
+    fraction = fraction < 0 ? 0 : fraction > 1 ? 1 : fraction;
+    const int byte = RoundHalfEven(fraction * 255);
+    return webSafe ? kWebSafe.bytes[byte] : uchar(byte);
+}
+
 } // namespace
 
 PreviewMode NextPreviewMode(PreviewMode mode)
@@ -30,43 +59,56 @@ PreviewMode NextPreviewMode(PreviewMode mode)
 
 int DrawnByte(double fraction, bool webSafe)
 {
-    ClampReal(fraction, 0, 1);
-    const int byte = FractionToByte(fraction);
-    return webSafe ? WebSafeChannel(byte) : byte;
+    return FastDrawnByte(fraction, webSafe);
 }
 
 void DrawRectangle(
     PreviewMode mode, const TRGBFloat& spectrum, bool webSafe, uchar* bits, int stride, int size)
 {
+    // The pixel formulas below, with what depends on the column alone
+    // worked out once per column and what depends on the row once per row.
     const double last = size - 1;
+    std::vector<double> u(size);
+    std::vector<uchar> uByte(size);
+    for (int x = 0; x < size; ++x) {
+        u[x] = (last - x) / last;
+        uByte[x] = FastDrawnByte(u[x], webSafe);
+    }
+    const auto [sR, sG, sB] = spectrum;
     for (int y = size - 1; y >= 0; --y) {
-        uchar* row = bits + qsizetype(y) * stride;
+        uchar* p = bits + qsizetype(y) * stride;
         const double w = (last - y) / last;
-        for (int x = 0; x < size; ++x) {
-            const double u = (last - x) / last;
-            double R, G, B;
-            switch (mode) {
-            case PreviewMode::HSV:
-                // Value w times a mix of white (left) and the strip colour (right).
-                R = u * w + (1 - u) * w * spectrum.R;
-                G = u * w + (1 - u) * w * spectrum.G;
-                B = u * w + (1 - u) * w * spectrum.B;
-                break;
-            case PreviewMode::Red:
-                R = spectrum.R, G = u, B = w;
-                break;
-            case PreviewMode::Green:
-                R = u, G = spectrum.G, B = w;
-                break;
-            default:
-                R = w, G = u, B = spectrum.B;
-                break;
+        const uchar wByte = FastDrawnByte(w, webSafe);
+        switch (mode) {
+        case PreviewMode::HSV:
+            // Value w times a mix of white (left) and the strip colour
+            // (right): u*w + (1 - u)*w*strip for each channel.
+            for (int x = 0; x < size; ++x, p += 3) {
+                const double white = u[x] * w;
+                const double tint = (1 - u[x]) * w;
+                p[0] = FastDrawnByte(white + tint * sR, webSafe);
+                p[1] = FastDrawnByte(white + tint * sG, webSafe);
+                p[2] = FastDrawnByte(white + tint * sB, webSafe);
             }
-            const Bytes px = DrawnBytes(R, G, B, webSafe);
-            uchar* p = row + 3 * x;
-            p[0] = px.r;
-            p[1] = px.g;
-            p[2] = px.b;
+            break;
+        case PreviewMode::Red: {
+            const uchar red = FastDrawnByte(sR, webSafe);
+            for (int x = 0; x < size; ++x, p += 3)
+                p[0] = red, p[1] = uByte[x], p[2] = wByte;
+            break;
+        }
+        case PreviewMode::Green: {
+            const uchar green = FastDrawnByte(sG, webSafe);
+            for (int x = 0; x < size; ++x, p += 3)
+                p[0] = uByte[x], p[1] = green, p[2] = wByte;
+            break;
+        }
+        default: {
+            const uchar blue = FastDrawnByte(sB, webSafe);
+            for (int x = 0; x < size; ++x, p += 3)
+                p[0] = wByte, p[1] = uByte[x], p[2] = blue;
+            break;
+        }
         }
     }
 }

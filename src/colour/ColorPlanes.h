@@ -18,8 +18,9 @@ inline constexpr int kSpectrumHeight = 256;
 // The next mode in the order HSV, red, green, blue, HSV.
 PreviewMode NextPreviewMode(PreviewMode mode);
 
-// A byte of a drawn picture: the fraction times 255, rounded, and through
-// WebSafeChannel when `webSafe`.
+// A byte of a drawn picture: the fraction, held to 0..1, times 255 rounded
+// half to even as FractionToByte does, and through WebSafeChannel when
+// `webSafe`.
 int DrawnByte(double fraction, bool webSafe);
 
 // Writes the rectangle for `mode`, where `spectrum` is the strip colour of

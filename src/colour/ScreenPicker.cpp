@@ -7,7 +7,18 @@
 
 bool ScreenPicker::available()
 {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return readableOn(QGuiApplication::platformName(), qEnvironmentVariable("XDG_SESSION_TYPE"),
+        qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
+}
+
+bool ScreenPicker::readableOn(
+    const QString& platformName, const QString& sessionType, bool waylandDisplaySet)
+{
+    if (platformName.startsWith(QLatin1String("wayland")))
+        return false;
+    if (platformName == QLatin1String("xcb"))
+        return sessionType != QLatin1String("wayland") && !waylandDisplaySet;
+    return true;
 }
 
 QString ScreenPicker::unavailableReason()

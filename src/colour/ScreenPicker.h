@@ -12,6 +12,10 @@ public:
     // Wayland session), with the reason in unavailableReason().
     static bool available();
     static QString unavailableReason();
+    // The rule behind available(): not on a Wayland platform, nor on X11
+    // inside a Wayland session (XWayland reads the screen as black).
+    static bool readableOn(
+        const QString& platformName, const QString& sessionType, bool waylandDisplaySet);
 
     // The square of `size` pixels centred on the screen point `centre`,
     // white where it reaches past the screen.

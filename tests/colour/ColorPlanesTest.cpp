@@ -1,5 +1,6 @@
 #include "colour/ColorPlanes.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -133,4 +134,55 @@ TEST(ColorPlanesTest, ModesCycleAndSpectrumColours)
     EXPECT_EQ(NextPreviewMode(PreviewMode::Blue), PreviewMode::HSV);
     EXPECT_EQ(SpectrumColorAt(PreviewMode::Green, 0.25), (TRGBFloat {0, 0.75, 0}));
     EXPECT_EQ(SpectrumColorAt(PreviewMode::HSV, 0.5), (TRGBFloat {0, 1, 1}));
+}
+
+TEST(ColorPlanesTest, DrawnBytesRoundAsTheArithmeticDoes)
+{
+    // Every byte, every exact half between bytes, and fractions just either
+    // side of those halves.
+    std::vector<double> fractions;
+    for (int i = 0; i <= 510; ++i) {
+        const double f = i / 510.0;
+        fractions.insert(fractions.end(), {f, std::nextafter(f, 0.0), std::nextafter(f, 1.0)});
+        fractions.push_back((i / 2.0) / 255);
+    }
+    for (double f : fractions) {
+        EXPECT_EQ(DrawnByte(f, false), FractionToByte(f)) << f;
+        EXPECT_EQ(DrawnByte(f, true), WebSafeChannel(FractionToByte(f))) << f;
+    }
+    EXPECT_EQ(DrawnByte(0.5, false), 128);
+    EXPECT_EQ(DrawnByte(2.5 / 255, false), 2);
+    EXPECT_EQ(DrawnByte(-0.2, false), 0);
+    EXPECT_EQ(DrawnByte(1.7, true), 255);
+}
+
+TEST(ColorPlanesTest, RectangleMatchesThePixelFormulaEverywhere)
+{
+    // The per-pixel definition, written out plainly.
+    auto expected = [](PreviewMode mode, const TRGBFloat& s, int x, int y) {
+        const double u = (255 - x) / 255.0, w = (255 - y) / 255.0;
+        switch (mode) {
+        case PreviewMode::HSV:
+            return Pixel {FractionToByte(u * w + (1 - u) * w * s.R),
+                FractionToByte(u * w + (1 - u) * w * s.G),
+                FractionToByte(u * w + (1 - u) * w * s.B)};
+        case PreviewMode::Red:
+            return Pixel {FractionToByte(s.R), FractionToByte(u), FractionToByte(w)};
+        case PreviewMode::Green:
+            return Pixel {FractionToByte(u), FractionToByte(s.G), FractionToByte(w)};
+        default:
+            return Pixel {FractionToByte(w), FractionToByte(u), FractionToByte(s.B)};
+        }
+    };
+    const TRGBFloat spectrum {0.123, 0.5, 0.877};
+    for (PreviewMode mode :
+        {PreviewMode::HSV, PreviewMode::Red, PreviewMode::Green, PreviewMode::Blue}) {
+        Plane plane(kRectangleSize, kRectangleSize);
+        DrawRectangle(mode, spectrum, false, plane.bits.data(), plane.stride);
+        int wrong = 0;
+        for (int y = 0; y < kRectangleSize; ++y)
+            for (int x = 0; x < kRectangleSize; ++x)
+                wrong += !(plane.at(x, y) == expected(mode, spectrum, x, y));
+        EXPECT_EQ(wrong, 0) << int(mode);
+    }
 }

@@ -78,3 +78,26 @@ TEST(ScreenPickerGrabTest, PlacesPastTheScreenEdgeAreWhite)
     EXPECT_EQ(square.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(square.pixel(7, 16), qRgb(255, 255, 255));
 }
+
+TEST(ScreenPickerGrabTest, ReadableOnlyWhereTheDesktopAllowsIt)
+{
+    struct Case
+    {
+        const char* platform;
+        const char* session;
+        bool waylandDisplay;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"xcb", "x11", false, true}, {"xcb", "", false, true},
+        {"xcb", "wayland", false, false}, // XWayland reads black
+        {"xcb", "", true, false}, {"wayland", "wayland", true, false},
+        {"wayland-egl", "", true, false},
+        {"offscreen", "wayland", true, true}, // the offscreen screen is its own
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScreenPicker::readableOn(
+                      QLatin1String(c.platform), QLatin1String(c.session), c.waylandDisplay),
+            c.readable)
+            << c.platform << " " << c.session << " " << c.waylandDisplay;
+}
