@@ -69,11 +69,12 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint pos)
 // dialog's handlers: the other picture redrawn, fields and swatches set.
 void DialogDrag(benchmark::State& state, const char* pictureName, int extent)
 {
-    TKivoColorSelectForm::SetCurrentPreviewMode(PreviewMode(state.range(0)));
     TKivoColorSelectForm dialog;
     dialog.SetColor(0x3366CC);
     dialog.SetOptions(
         state.range(1) ? TColorDialogOptions(cdpWebSafeChecked) : TColorDialogOptions());
+    // After the options: checking "Web-Safe" at opening starts from HSV.
+    TKivoColorSelectForm::SetCurrentPreviewMode(PreviewMode(state.range(0)));
     dialog.show();
     auto* picture = dialog.findChild<ColorImage*>(QLatin1String(pictureName));
     SendMouse(picture, QEvent::MouseButtonPress, QPoint(5, 0));

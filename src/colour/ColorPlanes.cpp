@@ -1,5 +1,6 @@
 #include "colour/ColorPlanes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,7 +29,8 @@ inline int RoundHalfEven(double v)
 {
     const int r = int(v);
     const double d = v - r;
-    return d > 0.5 || (d == 0.5 && (r & 1)) ? r + 1 : r;
+    // Without branches, so that the compiler can do rows in vector lanes.
+    return r + int((d > 0.5) | ((d == 0.5) & (r & 1)));
 }
 
 struct WebSafeTable
@@ -45,7 +47,7 @@ const WebSafeTable kWebSafe;
 
 inline uchar FastDrawnByte(double fraction, bool webSafe)
 {
-    fraction = fraction < 0 ? 0 : fraction > 1 ? 1 : fraction;
+    fraction = std::clamp(fraction, 0.0, 1.0);
     const int byte = RoundHalfEven(fraction * 255);
     return webSafe ? kWebSafe.bytes[byte] : uchar(byte);
 }
