@@ -85,6 +85,8 @@ public:
     void setHint(const QString& hint);
 
     ButtonState state() const { return m_state; }
+    // Whether the pointer is over a flat button (hot tracking).
+    bool isMouseOver() const { return m_mouseIn; }
 
     // Where the glyph and caption are drawn now, in the button's own
     // coordinates (empty when there is none).

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringView>
+
+// The value rules of the colour dialog's two edit controls, apart from the
+// widgets: a bounded whole number with page stepping, and six hexadecimal
+// digits read as a colour "RRGGBB".
+
+class IntRange
+{
+public:
+    int min() const { return m_min; }
+    int max() const { return m_max; }
+    int pageInc() const { return m_pageInc; }
+
+    // A minimum above the maximum becomes the maximum, and the other way
+    // round; the page step is then kept at most max - min.
+    void setMin(int min);
+    void setMax(int max);
+    void setPageInc(int pageInc);
+
+    int clamp(int value) const;
+    // Whether a typed character may go into the text: control characters,
+    // digits, and "-" while the minimum is negative.
+    bool accepts(char16_t c) const;
+
+private:
+    void fitPageInc();
+
+    int m_min = 0;
+    int m_max = 100;
+    int m_pageInc = 10;
+};
+
+// The text as a decimal integer, or `fallback` when it is not one.
+int DecimalOr(QStringView text, int fallback);
+
+// The value of a web colour text: padded on the left with "0" to six
+// characters, read as "RRGGBB". The result is in 0 .. 0xFFFFFF.
+int WebTextValue(QStringView text);

@@ -1,0 +1,84 @@
+#include "colour/WebEdit.h"
+
+#include "colour/ColorMath.h"
+#include "colour/EditValues.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+constexpr int kDigits = 6;
+
+bool IsHexDigit(QChar c)
+{
+    const ushort u = c.toUpper().unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F');
+}
+
+} // namespace
+
+TWebEdit::TWebEdit(QWidget* parent)
+    : QLineEdit(ColorToHexDigits(0), parent)
+{
+    setMaxLength(kDigits);
+    connect(this, &QLineEdit::textEdited, this, &TWebEdit::TextEdited);
+}
+
+void TWebEdit::SetValue(int value)
+{
+    if (value == m_value)
+        return;
+    ClampInt(value, 0, 0xFFFFFF);
+    m_value = value;
+    setText(ColorToHexDigits(m_value));
+    emit OnChange();
+}
+
+void TWebEdit::TextEdited(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const int value = WebTextValue(text);
+    if (value != m_value) {
+        SetValue(value);
+    } else if (text != ColorToHexDigits(m_value)) {
+        // Same colour, shorter text: show it padded as the field always does.
+        setText(ColorToHexDigits(m_value));
+    }
+}
+
+void TWebEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool printable = typed.size() == 1 && typed.at(0).unicode() >= 32
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!printable) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!IsHexDigit(typed.at(0)))
+        return;
+    const QChar digit = typed.at(0).toUpper();
+    QString edited = text();
+    int caret = cursorPosition();
+    if (hasSelectedText()) {
+        caret = selectionStart();
+        edited.remove(caret, selectedText().size());
+        edited.insert(caret, digit);
+        ++caret;
+    } else if (edited.size() < kDigits) {
+        edited.insert(caret, digit);
+        ++caret;
+    } else if (caret >= kDigits) {
+        edited = edited.mid(1) + digit;
+    } else {
+        edited[caret] = digit;
+        ++caret;
+    }
+    setText(edited);
+    TextEdited(edited);
+    // A text padded to six digits keeps the caret at its end.
+    if (text().size() == edited.size())
+        setCursorPosition(caret);
+}
