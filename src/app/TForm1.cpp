@@ -5,6 +5,7 @@
 #include "app/PopupMenuPanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowSettings.h"
+#include "browser/PreviewPanel.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentCommands.h"
 #include "documents/DocumentTabBar.h"
@@ -44,6 +45,8 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_commands = std::make_unique<DocumentCommands>(*m_docs, this);
     m_panels = std::make_unique<PanelLayout>(t, *m_docs, this);
     m_commands->IEHide = [this] { m_panels->IEHide(); };
+    m_preview = std::make_unique<PreviewPanel>(t, *m_docs, *m_commands, *m_panels, this);
+    m_preview->Connect();
     m_settings = std::make_unique<WindowSettings>();
 
     FormCreate(arguments);
@@ -115,6 +118,7 @@ void TForm1::CreateActions()
         {QStringLiteral("ActSaveAll"), [this] { m_commands->MSaveAllClick(); }},
         {QStringLiteral("ActClose"), [this] { m_commands->MCloseClick(); }},
         {QStringLiteral("ActCloseAll"), [this] { m_commands->MCloseAllClick(); }},
+        {QStringLiteral("ActBrowser"), [this] { m_preview->MBrowserClick(); }},
         {QStringLiteral("ActWordWrap"), [this] { BtnWordWrapClick(); }},
         {QStringLiteral("ActToolbar"), [this] { MToolBarClick(); }},
         {QStringLiteral("ActOp"), [] {}},

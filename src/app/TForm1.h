@@ -12,6 +12,7 @@ class DocumentCommands;
 class Documents;
 class EditorKeys;
 class PanelLayout;
+class PreviewPanel;
 class QAction;
 class WindowSettings;
 struct Settings;
@@ -29,6 +30,7 @@ public:
     Documents& docs() const { return *m_docs; }
     DocumentCommands& commands() const { return *m_commands; }
     PanelLayout& panels() const { return *m_panels; }
+    PreviewPanel& preview() const { return *m_preview; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     const LayoutColours& Colours() const { return m_colours; }
     const Settings& settings() const;
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<DocumentCommands> m_commands;
     std::unique_ptr<EditorKeys> m_keys;
     std::unique_ptr<PanelLayout> m_panels;
+    std::unique_ptr<PreviewPanel> m_preview;
     std::unique_ptr<WindowSettings> m_settings;
     QHash<QString, QAction*> m_actions;
     LayoutColours m_colours;
