@@ -75,7 +75,10 @@ void PreviewPanel::Connect()
     panels.IE = [this](const QString& path) { IE(path); };
     panels.SetRefreshEnabled = [this](bool enabled) { SetRefreshEnabled(enabled); };
     commands.IE = [this](const QString& path) { IE(path); };
-    commands.RefreshPreview = [this] { BtnRefreshClick(); };
+    commands.RefreshPreview = [this] {
+        if (PanelLayout::Showing(t.pnlIE))
+            BtnRefreshClick();
+    };
     docs.CurrentFileChanged = [this](const QString& path) { IE(path); };
 }
 
