@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         return 1;
 
     MemoEditor* memo = form.docs().CurrentEditor();
-    std::vector<double> ms;
+    std::vector<double> ms, saveMs;
     for (int i = 0; i < runs; ++i) {
         memo->SetSelectionStart(memo->TextLength());
         memo->SetSelectedText(QStringLiteral("<p>%1</p>\n").arg(i));
@@ -90,13 +90,16 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         form.commands().MSaveClick();
+        saveMs.push_back(timer.nsecsElapsed() / 1e6);
         if (!WaitFor([&] { return loaded > before; }))
             return 1;
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(saveMs.begin(), saveMs.end());
     std::printf("save of a %lld KB page to the refreshed preview loaded: best %.1f ms, median "
-                "%.1f ms (%d runs)\n",
-        QFileInfo(path).size() / 1024, ms.front(), ms[ms.size() / 2], runs);
+                "%.1f ms (%d runs); of that the save itself: median %.1f ms\n",
+        QFileInfo(path).size() / 1024, ms.front(), ms[ms.size() / 2], runs,
+        saveMs[saveMs.size() / 2]);
     return 0;
 }
