@@ -33,7 +33,7 @@ trap cleanup EXIT
 export DISPLAY=$display
 until xdotool getmouselocation >/dev/null 2>&1; do sleep 0.05; done
 
-QT_QPA_PLATFORM=offscreen "$build/bench/browser/preview_bench" 20
+QT_QPA_PLATFORM=offscreen "$build/bench/browser/preview_bench" 10
 
 # The page every start-up opens.
 page=$work/page.html
@@ -68,7 +68,10 @@ one() {
   if [ "$mode" = shown ]; then
     # The view bar's "ブラウザ" button.
     xdotool mousemove --window "$win" 280 9 click 1
-    until title=$(xdotool getwindowname "$win") && [[ $title == *"Bench Page"* ]]; do sleep 0.01; done
+    # The window is made anew when the browser joins it, so it is found
+    # again by its caption.
+    until title=$(xdotool search --onlyvisible --pid "$pid" --name 'Bench Page' 2>/dev/null | head -1) \
+      && [ -n "$title" ]; do sleep 0.01; done
   fi
   t1=$(now_ms)
   sleep 1 # let the program settle before its memory is read
