@@ -9,6 +9,7 @@
 #include "app/StatusLine.h"
 #include "app/WindowSettings.h"
 #include "app/startup/NamedFiles.h"
+#include "browser/PreviewPanel.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentCommands.h"
 #include "documents/DocumentTabBar.h"
@@ -63,6 +64,8 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_commands->IEHide = [this] { m_panels->IEHide(); };
     // The search boxes and the file list keep the keyboard they took.
     m_docs->FocusKeepers = {t.pnlFR, t.pnlFL};
+    m_preview = std::make_unique<PreviewPanel>(t, *m_docs, *m_commands, *m_panels, this);
+    m_preview->Connect();
     m_settings = std::make_unique<WindowSettings>();
     BuildFilesPanel();
     m_schemes = std::make_unique<ColourSchemes>(m_settings->Values(), t.PnlMemo, *m_docs, t.BtnURL);
@@ -169,6 +172,7 @@ void TForm1::CreateActions()
         {QStringLiteral("ActSaveAll"), [this] { m_commands->MSaveAllClick(); }},
         {QStringLiteral("ActClose"), [this] { m_commands->MCloseClick(); }},
         {QStringLiteral("ActCloseAll"), [this] { m_commands->MCloseAllClick(); }},
+        {QStringLiteral("ActBrowser"), [this] { m_preview->MBrowserClick(); }},
         {QStringLiteral("ActWordWrap"), [this] { BtnWordWrapClick(); }},
         {QStringLiteral("ActToolbar"), [this] { MToolBarClick(); }},
         {QStringLiteral("ActOp"), [] {}},

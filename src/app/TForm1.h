@@ -15,6 +15,7 @@ class Documents;
 class EditorKeys;
 class FilesPanel;
 class PanelLayout;
+class PreviewPanel;
 class QAction;
 class WindowSettings;
 struct Settings;
@@ -35,6 +36,7 @@ public:
     FilesPanel& files() const { return *m_files; }
     AppMessageHook& hook() const { return *m_hook; }
     ColourSchemes& schemes() const { return *m_schemes; }
+    PreviewPanel& preview() const { return *m_preview; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     const LayoutColours& Colours() const { return m_colours; }
     const Settings& settings() const;
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<PanelLayout> m_panels;
     std::unique_ptr<FilesPanel> m_files;
     std::unique_ptr<AppMessageHook> m_hook;
+    std::unique_ptr<PreviewPanel> m_preview;
     std::unique_ptr<WindowSettings> m_settings;
     std::unique_ptr<ColourSchemes> m_schemes;
     QHash<QString, QAction*> m_actions;

@@ -1,0 +1,234 @@
+#include "browser/PreviewPanel.h"
+
+#include "app/FlatButtons.h"
+#include "app/PanelLayout.h"
+#include "app/SidePanel.h"
+#include "app/StatusLine.h"
+#include "app/WindowTree.h"
+#include "browser/PreviewFiles.h"
+#include "browser/TUIWebBrowser.h"
+#include "controls/KivoMenuButton.h"
+#include "documents/DocumentCommands.h"
+#include "documents/Documents.h"
+#include "documents/MemoEditor.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QVBoxLayout>
+
+PreviewPanel::PreviewPanel(const WindowTree& tree, Documents& documents,
+    DocumentCommands& documentCommands, PanelLayout& panelLayout, QWidget* form)
+    : t(tree)
+    , docs(documents)
+    , commands(documentCommands)
+    , panels(panelLayout)
+    , window(form)
+{
+    auto* body = new QVBoxLayout(t.PnlIESub);
+    const int border = SidePanel::kBorder;
+    body->setContentsMargins(border, border, border, border);
+    body->setSpacing(1);
+
+    lbl5 = new QWidget(t.PnlIESub);
+    lbl5->setObjectName(QStringLiteral("lbl5"));
+    lbl5->setAutoFillBackground(true);
+    lbl5->setFixedHeight(20);
+    body->addWidget(lbl5);
+    struct StripButton
+    {
+        TKivoMenuButton** slot;
+        const char* name;
+        const char* caption;
+        const char* hint;
+        int x;
+        void (PreviewPanel::*click)();
+    };
+    const StripButton strip[] = {
+        {&BtnBack, "BtnBack", "戻る", "Back", 0, &PreviewPanel::BtnBackClick},
+        {&BtnForward, "BtnForward", "進む", "Forward", 80, &PreviewPanel::BtnForwardClick},
+        {&BtnRefresh, "BtnRefresh", "更新", "Refresh", 160, &PreviewPanel::BtnRefreshClick},
+    };
+    for (const StripButton& b : strip) {
+        *b.slot = MakeFlatButton(lbl5, QString::fromUtf8(b.caption), QString::fromLatin1(b.hint));
+        (*b.slot)->setObjectName(QString::fromLatin1(b.name));
+        (*b.slot)->setGeometry(b.x, 0, 79, 20);
+        connect(*b.slot, &TKivoMenuButton::clicked, this, b.click);
+    }
+    // Until the browser reports a history, there is nowhere to go.
+    BtnBack->setEnabled(false);
+    BtnForward->setEnabled(false);
+    BtnRefresh->setEnabled(false);
+
+    m_browserArea = new QWidget(t.PnlIESub);
+    m_browserArea->setObjectName(QStringLiteral("BrowserArea"));
+    auto* area = new QVBoxLayout(m_browserArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(m_browserArea, 1);
+
+    // The first time the panel shows, the browser is made.
+    t.pnlIE->installEventFilter(this);
+}
+
+void PreviewPanel::Connect()
+{
+    panels.WatchButtons(lbl5);
+    panels.IE = [this](const QString& path) { IE(path); };
+    panels.SetRefreshEnabled = [this](bool enabled) { SetRefreshEnabled(enabled); };
+    commands.IE = [this](const QString& path) { IE(path); };
+    commands.RefreshPreview = [this] {
+        if (PanelLayout::Showing(t.pnlIE))
+            BtnRefreshClick();
+    };
+    docs.CurrentFileChanged = [this](const QString& path) { IE(path); };
+}
+
+HostOptions PreviewPanel::FormHostOptions()
+{
+    HostOptions o;
+    o.IeEnableAccelerator = true;
+    o.IeAutoComplete = true;
+    return o;
+}
+
+TUIWebBrowser* PreviewPanel::EnsureBrowser()
+{
+    if (m_browser)
+        return m_browser;
+    m_browser = new TUIWebBrowser(m_browserArea);
+    m_browser->setObjectName(QStringLiteral("Browser"));
+    m_browser->SetHost(FormHostOptions());
+    m_browser->SetDownLoadControl(DefaultDownLoadControl());
+    m_browserArea->layout()->addWidget(m_browser);
+    connect(m_browser, &TUIWebBrowser::OnNavigateComplete2, this,
+        &PreviewPanel::BrowserNavigateComplete2);
+    connect(m_browser, &TUIWebBrowser::OnCommandStateChange, this,
+        &PreviewPanel::BrowserCommandStateChange);
+    connect(m_browser, &TUIWebBrowser::OnTitleChange, this, &PreviewPanel::BrowserTitleChange);
+    connect(m_browser, &TUIWebBrowser::OnStatusTextChange, this,
+        &PreviewPanel::BrowserStatusTextChange);
+    connect(
+        m_browser, &TUIWebBrowser::OnBeforeNavigate2, this, &PreviewPanel::BrowserBeforeNavigate2);
+    return m_browser;
+}
+
+bool PreviewPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == t.pnlIE && event->type() == QEvent::Show)
+        EnsureBrowser();
+    return QObject::eventFilter(watched, event);
+}
+
+void PreviewPanel::SayStatus(const QString& message) const
+{
+    ::SayStatus(window, message);
+}
+
+// Only while the Browser view is on; a file the browser cannot show gives
+// the empty page.
+void PreviewPanel::IE(const QString& path)
+{
+    if (!t.btnIE->isDown())
+        return;
+    const QUrl address = PreviewAddress(path);
+    if (IsIEFile(path))
+        LastPreviewed = path;
+    m_pending = address;
+    EnsureBrowser()->Navigate2(address);
+}
+
+// A page reached through a link opens in the editor too. Completions of
+// the preview's own navigations end here as well, for the file that is
+// already the current document.
+void PreviewPanel::BrowserNavigateComplete2(const QUrl& url, bool ok)
+{
+    if (!m_pending.isEmpty()) {
+        if (url != m_pending)
+            return; // a navigation the preview has since replaced
+        m_pending.clear();
+    }
+    if (ok && url.isLocalFile()) {
+        const QString path = FileUrlToPath(url);
+        SayStatus(path);
+        // A link to a place inside a file opens the file itself, unless it
+        // is the file shown already.
+        if (!url.hasFragment() || path != LastPreviewed) {
+            LastPreviewed = path;
+            commands.AddFile(path);
+        }
+    }
+    GiveKeyboardToEditor();
+}
+
+void PreviewPanel::GiveKeyboardToEditor()
+{
+    if (!t.PnlMemo->isVisible())
+        return;
+    if (MemoEditor* memo = docs.CurrentEditor()) {
+        memo->setEnabled(false);
+        memo->setEnabled(true);
+        memo->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void PreviewPanel::BtnBackClick()
+{
+    m_pending.clear();
+    if (m_browser)
+        m_browser->GoBack();
+    GiveKeyboardToEditor();
+}
+
+void PreviewPanel::BtnForwardClick()
+{
+    m_pending.clear();
+    if (m_browser)
+        m_browser->GoForward();
+    GiveKeyboardToEditor();
+}
+
+void PreviewPanel::BtnRefreshClick()
+{
+    if (PanelLayout::Showing(t.pnlIE) && m_browser) {
+        m_pending.clear();
+        m_browser->Refresh();
+    }
+    GiveKeyboardToEditor();
+}
+
+void PreviewPanel::SetRefreshEnabled(bool enabled)
+{
+    BtnRefresh->setEnabled(enabled);
+}
+
+void PreviewPanel::BrowserCommandStateChange(int command, bool enabled)
+{
+    if (command == TUIWebBrowser::kCommandForward)
+        BtnForward->setEnabled(enabled);
+    else if (command == TUIWebBrowser::kCommandBack)
+        BtnBack->setEnabled(enabled);
+}
+
+void PreviewPanel::BrowserTitleChange(const QString& text)
+{
+    SayStatus(text);
+}
+
+void PreviewPanel::BrowserStatusTextChange(const QString& text)
+{
+    SayStatus(text);
+}
+
+void PreviewPanel::BrowserBeforeNavigate2()
+{ }
+
+// The current file in the program the desktop associates with it. An
+// untitled document has no file to hand over.
+void PreviewPanel::MBrowserClick()
+{
+    const QString path = docs.curFile();
+    if (path == kUntitledFile) {
+        SayStatus(QStringLiteral("! no file"));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
