@@ -8,11 +8,13 @@
 #include <QWidget>
 #include <memory>
 
+class CompletionCommands;
 class DocumentCommands;
 class Documents;
 class EditorKeys;
 class PanelLayout;
 class QAction;
+class TKivoAutoComplete;
 class WindowSettings;
 struct Settings;
 
@@ -29,6 +31,9 @@ public:
     Documents& docs() const { return *m_docs; }
     DocumentCommands& commands() const { return *m_commands; }
     PanelLayout& panels() const { return *m_panels; }
+    EditorKeys& keys() const { return *m_keys; }
+    TKivoAutoComplete& completion() const { return *m_completion; }
+    CompletionCommands& completionCommands() const { return *m_completionCommands; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     const LayoutColours& Colours() const { return m_colours; }
     const Settings& settings() const;
@@ -68,11 +73,14 @@ private:
     void FormCreate(const QStringList& arguments);
     void CreateActions();
     void BindCommandStrip();
+    void ApplyEditingSwitches();
 
     WindowTree t;
     std::unique_ptr<Documents> m_docs;
     std::unique_ptr<DocumentCommands> m_commands;
+    std::unique_ptr<TKivoAutoComplete> m_completion;
     std::unique_ptr<EditorKeys> m_keys;
+    std::unique_ptr<CompletionCommands> m_completionCommands;
     std::unique_ptr<PanelLayout> m_panels;
     std::unique_ptr<WindowSettings> m_settings;
     QHash<QString, QAction*> m_actions;

@@ -105,6 +105,8 @@ void DocumentCommands::MarkSaved(const QString& path)
     state.problem.clear();
     state.pristine.clear();
     docs.SetTabNote(index, QString());
+    if (FileSaved)
+        FileSaved(path);
 }
 
 void DocumentCommands::MSaveClick()
