@@ -311,11 +311,9 @@ void MemoEditor::keyPressEvent(QKeyEvent* event)
     int key = event->key();
     if (OnKeyDown)
         OnKeyDown(key, event->modifiers());
-    // Alt combinations are commands and type no character, as on the desktop
-    // this editor's keys come from (AltGr is not Alt here).
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    QString text
-        = (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) ? QString() : event->text();
+    // Alt combinations are commands and type no character (AltGr, which
+    // types characters, is not Alt here).
+    QString text = event->modifiers() & Qt::AltModifier ? QString() : event->text();
     // The character of a key follows its key down even when a handler
     // consumed the key, so that the key-down and character handlers can
     // share one keystroke (Tab as spaces).

@@ -2,7 +2,6 @@
 
 #include "documents/MemoEditor.h"
 
-#include <QGridLayout>
 #include <QListWidget>
 
 TKivoAutoComplete::TKivoAutoComplete(QObject* owner)
@@ -16,14 +15,13 @@ TKivoAutoComplete::TKivoAutoComplete(QObject* owner)
     m_popup->setAttribute(Qt::WA_ShowWithoutActivating);
     m_popup->setFocusPolicy(Qt::NoFocus);
     m_popup->resize(kPopupWidth, 100);
-    auto* layout = new QGridLayout(m_popup.get());
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The list fills the popup; it is sized by hand, since a layout would
+    // hold the popup to the list's minimum height.
     m_list = new QListWidget(m_popup.get());
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(m_list, 0, 0);
     connect(m_list, &QListWidget::itemClicked, this, [this] { AcceptCandidate(); });
 }
 
@@ -60,6 +58,7 @@ bool TKivoAutoComplete::ShowCandidates(const QString& fragment)
     m_popup->move(caret.x(), caret.y() - 2);
     m_list->setCurrentRow(0);
     m_popup->resize(kPopupWidth, m_list->count() * m_list->sizeHintForRow(0) + 6);
+    m_list->setGeometry(m_popup->rect());
     m_popup->show();
     m_editor->setFocus(Qt::OtherFocusReason);
     m_popupVisible = true;
