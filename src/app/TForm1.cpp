@@ -3,6 +3,8 @@
 #include "app/KeyboardActions.h"
 #include "app/PanelLayout.h"
 #include "app/PopupMenuPanel.h"
+#include "app/SettingsMapping.h"
+#include "app/SidePanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowSettings.h"
 #include "app/settings/ConfigFolder.h"
@@ -12,6 +14,7 @@
 #include "documents/DocumentTabBar.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
+#include "documents/PathNames.h"
 #include "editing/CompletionCommands.h"
 #include "editing/EditorKeys.h"
 #include "editing/MemoContextMenu.h"
@@ -24,14 +27,22 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolTip>
 #include <QUrl>
+
+namespace {
+constexpr QSize kDesignedSize(1288, 950);
+} // namespace
 
 TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     : QWidget(parent)
 {
     setWindowTitle(kAppTitle);
-    resize(1288, 950);
+    // The designed size, or less on a screen too small for it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    resize(FitWindowSize(
+        kDesignedSize, screen ? screen->availableGeometry().size() : QSize(), kDesignedSize));
     setMinimumSize(560, 500);
     t = BuildWindowTree(this);
 
@@ -62,6 +73,8 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     connect(m_docs.get(), &Documents::currentChanged, this,
         [this] { m_completion->AttachEditor(m_docs->CurrentEditor()); });
     m_commands->IEHide = [this] { m_panels->IEHide(); };
+    // The search boxes and the file list keep the keyboard they took.
+    m_docs->FocusKeepers = {t.pnlFR, t.pnlFL};
     m_settings = std::make_unique<WindowSettings>();
 
     FormCreate(arguments);
@@ -214,6 +227,8 @@ void TForm1::FormShow()
     m_panels->HideAll();
     if (MemoEditor* first = m_docs->Editor(0))
         first->show();
+    // Typing goes to the document from the start, before any click.
+    m_docs->FocusCurrentEditor();
     SayStatus(this, QStringLiteral("Welcome To KivoEdit"));
 }
 
@@ -243,8 +258,12 @@ bool TForm1::FormClose()
             m_commands->MSaveClick();
             // A save that failed or was abandoned keeps the window open:
             // changes are only dropped when the user says No.
-            if (m_docs->IsModified(i))
+            if (m_docs->IsModified(i)) {
+                SayStatus(this,
+                    QStringLiteral("! not closed: \"%1\" was not saved")
+                        .arg(ExtractName(m_docs->DocumentFiles.at(i))));
                 return false;
+            }
         } else if (answer != QMessageBox::No) {
             return false;
         }

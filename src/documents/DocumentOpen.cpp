@@ -94,8 +94,7 @@ void DocumentCommands::OpenFile(const QString& path)
 
     memo->SetModified(false);
     memo->show();
-    if (window->isActiveWindow() && !QApplication::focusWidget())
-        memo->setFocus(Qt::OtherFocusReason);
+    docs.FocusCurrentEditor();
     SayStatus(path);
     docs.DocumentFiles[index] = path;
     if (docs.SaveButton())

@@ -217,11 +217,9 @@ void Documents::TCChange()
     memo->SetWordWrap(IsDown(w.BtnWordWrap));
     memo->show();
     memo->repaint();
-    // Typing goes on in the document now shown, unless the focus is
-    // elsewhere (a search box, say).
-    if (QWidget* focus = QApplication::focusWidget(); w.window && w.window->isActiveWindow()
-        && (!focus || focus == w.window || qobject_cast<MemoEditor*>(focus)))
-        memo->setFocus(Qt::OtherFocusReason);
+    // Typing goes on in the document now shown, also while a question box
+    // that led here is still going away and the window is not active yet.
+    FocusCurrentEditor();
     SayStatus(curFile());
     if (w.BtnURL)
         w.BtnURL->setEnabled(true);
@@ -232,6 +230,22 @@ void Documents::TCChange()
     UpdateBtnCharset();
     MemoSayStatus();
     emit currentChanged(CurrentIndex());
+}
+
+void Documents::FocusCurrentEditor()
+{
+    MemoEditor* memo = CurrentEditor();
+    if (!memo || !w.window)
+        return;
+    // The window's focus child, which it keeps while it is inactive.
+    if (QWidget* focus = w.window->focusWidget(); focus && focus != memo) {
+        for (QWidget* keeper : FocusKeepers) {
+            if (keeper && keeper->isVisible() && keeper->isAncestorOf(focus) && focus->isVisible())
+                return;
+        }
+    }
+    // Given to an inactive window, the focus arrives when it is activated.
+    memo->setFocus(Qt::OtherFocusReason);
 }
 
 void Documents::TabDelete(int index)
@@ -270,6 +284,7 @@ void Documents::TabDelete(int index)
         w.BtnSave->setEnabled(false);
     UpdateBtnCharset();
     MemoSayStatus();
+    FocusCurrentEditor();
 }
 
 void Documents::TCMouseDown(Qt::MouseButton button, QPoint pos)

@@ -5,6 +5,7 @@
 #include <QPoint>
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 #include <functional>
 
@@ -112,6 +113,12 @@ public:
     void Freeze(bool frozen);
 
     bool FMouseFocus = true;
+
+    // Gives the keyboard to the current document's editor, unless a control
+    // inside one of FocusKeepers (a side panel that takes the focus itself,
+    // such as the search boxes) has it.
+    void FocusCurrentEditor();
+    QList<QWidget*> FocusKeepers;
     bool DragScrollActive() const { return m_dragScrollActive; }
 
     // Closing a tab with the right button runs this (the close command with
