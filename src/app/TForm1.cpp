@@ -392,9 +392,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::MouseButtonRelease && m_completion->PopupVisible()
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // Any left-button release closes the completion list, except one on
-        // the list itself, whose click takes the candidate.
+        // the list itself, whose click takes the candidate. Each release
+        // reaches a widget; the window it passes first is not looked at.
         QWidget* target = qobject_cast<QWidget*>(watched);
-        if (!target || target->window() != m_completion->Popup())
+        if (target && target->window() != m_completion->Popup())
             m_completion->HidePopup();
     } else if (event->type() == QEvent::ToolTip && !m_hintsShown) {
         for (QObject* o = watched; o; o = o->parent()) {
