@@ -180,10 +180,21 @@ void TForm1::BindCommandStrip()
     t.PnlMenuSave->SetAction(t.BtnSaveAll, [this] { m_commands->MSaveAllClick(); });
     t.PnlMenuClose->SetAction(t.BtnClose, [this] { m_commands->MCloseClick(); });
     t.PnlMenuClose->SetAction(t.BtnCloseAll, [this] { m_commands->MCloseAllClick(); });
-    t.pnlMenuEncoding->SetAction(t.BtnSJIS, [this] { m_docs->BtnSJISClick(); });
-    t.pnlMenuEncoding->SetAction(t.BtnJIS, [this] { m_docs->BtnJISClick(); });
-    t.pnlMenuEncoding->SetAction(t.BtnEUC, [this] { m_docs->BtnEUCClick(); });
-    t.pnlMenuEncoding->SetAction(t.BtnUTF8, [this] { m_docs->BtnUTF8Click(); });
+    // An encoding chosen with Shift held reads the file again in it, for a
+    // file whose encoding was guessed wrong; without Shift it is the
+    // encoding the document is saved in.
+    const auto encodingEntry = [this](const char* name, void (Documents::*choose)()) {
+        return [this, name, choose] {
+            if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
+                m_commands->ReopenInEncoding(QString::fromLatin1(name));
+            else
+                (m_docs.get()->*choose)();
+        };
+    };
+    t.pnlMenuEncoding->SetAction(t.BtnSJIS, encodingEntry("SJIS", &Documents::BtnSJISClick));
+    t.pnlMenuEncoding->SetAction(t.BtnJIS, encodingEntry("JIS", &Documents::BtnJISClick));
+    t.pnlMenuEncoding->SetAction(t.BtnEUC, encodingEntry("EUC", &Documents::BtnEUCClick));
+    t.pnlMenuEncoding->SetAction(t.BtnUTF8, encodingEntry("UTF8", &Documents::BtnUTF8Click));
     for (PopupMenuPanel* popup : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding}) {
         connect(popup, &PopupMenuPanel::entryChosen, this, [this] {
             for (PopupMenuPanel* p : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding})
@@ -279,6 +290,8 @@ void TForm1::AppActivate()
     m_docs->FMouseFocus = settings().FMouseFocus;
     CtrlHeld = false;
     ShiftHeld = false;
+    // Files other programs changed or deleted meanwhile.
+    m_commands->CheckFilesOnDisk();
 }
 
 void TForm1::AppDeactivate()

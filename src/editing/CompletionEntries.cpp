@@ -87,7 +87,7 @@ bool CompletionEntries::SaveEntries(const QString& path)
         bytes += EncodeWindows31J(text);
         bytes += "\r\n";
     }
-    if (!WriteFileSafely(path, bytes))
+    if (!WriteFileSafely(path, bytes).ok)
         return false;
     m_added.clear();
     Remember(path, bytes);
