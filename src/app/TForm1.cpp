@@ -9,6 +9,7 @@
 #include "app/WindowSettings.h"
 #include "app/settings/ConfigFolder.h"
 #include "app/settings/Settings.h"
+#include "app/startup/NamedFiles.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentCommands.h"
 #include "documents/DocumentTabBar.h"
@@ -125,9 +126,10 @@ void TForm1::FormCreate(const QStringList& arguments)
     m_completion->LoadEntries(m_completionCommands->DataFile());
     m_completion->AttachEditor(m_docs->CurrentEditor());
     m_completion->MaxCandidates = 20;
-    // 13. The file named on the command line opens into the blank first tab.
-    if (!arguments.isEmpty() && !arguments.first().isEmpty())
-        m_commands->AddFile(arguments.first());
+    // 13. The files named on the command line: the first into the blank
+    // first tab, the others after it. The window is not shown yet, so those
+    // that fail are told on standard error too.
+    ReportOnStandardError(OpenNamedFiles(*this, arguments));
     // 14. Layout colours, 16. applied.
     m_colours = LayoutColours::FromButtonFace(palette().color(QPalette::Button));
     UpdateLabelColors();
