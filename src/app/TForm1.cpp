@@ -8,6 +8,8 @@
 #include "app/SidePanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowSettings.h"
+#include "app/settings/ConfigFolder.h"
+#include "app/settings/Settings.h"
 #include "app/startup/NamedFiles.h"
 #include "browser/PreviewPanel.h"
 #include "controls/KivoMenuButton.h"
@@ -16,7 +18,10 @@
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
+#include "editing/CompletionCommands.h"
 #include "editing/EditorKeys.h"
+#include "editing/MemoContextMenu.h"
+#include "editing/TKivoAutoComplete.h"
 #include "files/FilesPanel.h"
 #include "files/TKivoFileListBox.h"
 #include "highlight/ColourSchemes.h"
@@ -28,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
 #include <QUrl>
@@ -57,10 +63,22 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     dw.BtnURL = t.BtnURL;
     dw.BtnWordWrap = t.BtnWordWrap;
     m_docs = std::make_unique<Documents>(dw);
-    m_keys = std::make_unique<EditorKeys>(*m_docs);
+    m_completion = std::make_unique<TKivoAutoComplete>();
+    m_keys = std::make_unique<EditorKeys>(*m_docs, *m_completion, NoEndTagList, this);
     m_docs->SetEditorEvents(m_keys.get());
     m_commands = std::make_unique<DocumentCommands>(*m_docs, this);
     m_panels = std::make_unique<PanelLayout>(t, *m_docs, this);
+    m_completionCommands = std::make_unique<CompletionCommands>(
+        *m_docs, *m_completion, ConfigFolder() + QLatin1Char('/') + kAutoCompleteFileName, this);
+    m_completionCommands->AddFile = [this](const QString& path) { m_commands->AddFile(path); };
+    m_completionCommands->HideAll = [this] { m_panels->HideAll(); };
+    m_keys->popMemo().KivoMenuButton15Click
+        = [this] { m_completionCommands->KivoMenuButton15Click(); };
+    m_commands->FileSaved
+        = [this](const QString& path) { m_completionCommands->DocumentSaved(path); };
+    // Completion follows the current document.
+    connect(m_docs.get(), &Documents::currentChanged, this,
+        [this] { m_completion->AttachEditor(m_docs->CurrentEditor()); });
     m_commands->IEHide = [this] { m_panels->IEHide(); };
     // The search boxes and the file list keep the keyboard they took.
     m_docs->FocusKeepers = {t.pnlFR, t.pnlFL};
@@ -121,9 +139,14 @@ void TForm1::FormCreate(const QStringList& arguments)
     // 10. Word wrap after its button, which follows the setting.
     t.BtnWordWrap->setDown(settings().FWordWrap);
     m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isDown());
-    // 11. Colouring. 12. Auto-completion.
+    ApplyEditingSwitches();
+    // 11. Colouring.
     m_schemes->SetHTMLHighlighter();
     m_schemes->SetURLHighlighter();
+    // 12. Auto-completion: the entries, the first editor, 20 candidates.
+    m_completion->LoadEntries(m_completionCommands->DataFile());
+    m_completion->AttachEditor(m_docs->CurrentEditor());
+    m_completion->MaxCandidates = 20;
     // 13. The files named on the command line: the first into the blank
     // first tab, the others after it. The window is not shown yet, so those
     // that fail are told on standard error too.
@@ -227,6 +250,18 @@ void TForm1::BindCommandStrip()
     }
 }
 
+// Tab as spaces, the tab width and auto-completion, as the settings have
+// them until the Options panel changes them.
+void TForm1::ApplyEditingSwitches()
+{
+    EditingSwitches& s = m_keys->switches;
+    s.TabAsSpaces = settings().SmartIndent;
+    bool ok = false;
+    const int width = settings().TabSpaces.trimmed().toInt(&ok);
+    s.IndentText = QString(ok && width >= 2 ? width : 3, QLatin1Char(' '));
+    s.AutoComplete = settings().AutoComplete;
+}
+
 void TForm1::UpdateLabelColors()
 {
     m_panels->UpdateLabelColors(m_colours);
@@ -312,8 +347,10 @@ void TForm1::AppActivate()
 
 void TForm1::AppDeactivate()
 {
-    // An inactive program never takes the focus when the pointer passes.
+    // An inactive program never takes the focus when the pointer passes,
+    // and leaves no completion list over other programs.
     m_docs->FMouseFocus = false;
+    m_completion->HidePopup();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -420,6 +457,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::MouseButtonPress) {
         m_altAlone = false;
+    } else if (event->type() == QEvent::MouseButtonRelease && m_completion->PopupVisible()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // Any left-button release closes the completion list, except one on
+        // the list itself, whose click takes the candidate. Each release
+        // reaches a widget; the window it passes first is not looked at.
+        QWidget* target = qobject_cast<QWidget*>(watched);
+        if (target && target->window() != m_completion->Popup())
+            m_completion->HidePopup();
     } else if (event->type() == QEvent::ToolTip && !m_hintsShown) {
         for (QObject* o = watched; o; o = o->parent()) {
             if (o == this)

@@ -10,6 +10,7 @@
 
 class AppMessageHook;
 class ColourSchemes;
+class CompletionCommands;
 class DocumentCommands;
 class Documents;
 class EditorKeys;
@@ -17,6 +18,7 @@ class FilesPanel;
 class PanelLayout;
 class PreviewPanel;
 class QAction;
+class TKivoAutoComplete;
 class WindowSettings;
 struct Settings;
 
@@ -37,6 +39,9 @@ public:
     AppMessageHook& hook() const { return *m_hook; }
     ColourSchemes& schemes() const { return *m_schemes; }
     PreviewPanel& preview() const { return *m_preview; }
+    EditorKeys& keys() const { return *m_keys; }
+    TKivoAutoComplete& completion() const { return *m_completion; }
+    CompletionCommands& completionCommands() const { return *m_completionCommands; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     const LayoutColours& Colours() const { return m_colours; }
     const Settings& settings() const;
@@ -77,11 +82,14 @@ private:
     void CreateActions();
     void BindCommandStrip();
     void BuildFilesPanel();
+    void ApplyEditingSwitches();
 
     WindowTree t;
     std::unique_ptr<Documents> m_docs;
     std::unique_ptr<DocumentCommands> m_commands;
+    std::unique_ptr<TKivoAutoComplete> m_completion;
     std::unique_ptr<EditorKeys> m_keys;
+    std::unique_ptr<CompletionCommands> m_completionCommands;
     std::unique_ptr<PanelLayout> m_panels;
     std::unique_ptr<FilesPanel> m_files;
     std::unique_ptr<AppMessageHook> m_hook;

@@ -52,6 +52,7 @@ public:
     std::function<void()> IEHide;
     std::function<void()> RefreshPreview; // after a save, when the preview shows
     std::function<void()> RefreshFileList;
+    std::function<void(const QString&)> FileSaved; // a document was written to this path
 
 private:
     void SayStatus(const QString& message) const;

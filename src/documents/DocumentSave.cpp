@@ -148,6 +148,8 @@ void DocumentCommands::MarkSaved(const QString& path)
     state.disk = FileIdentity::Of(path);
     state.keptOver = FileIdentity();
     docs.SetTabNote(index, QString());
+    if (FileSaved)
+        FileSaved(path);
 }
 
 void DocumentCommands::MSaveClick()

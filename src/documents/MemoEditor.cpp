@@ -423,23 +423,26 @@ bool MemoEditor::event(QEvent* e)
 void MemoEditor::keyPressEvent(QKeyEvent* event)
 {
     int key = event->key();
-    if (OnKeyDown) {
+    if (OnKeyDown)
         OnKeyDown(key, event->modifiers());
-        if (key == 0) {
-            event->accept();
-            return;
-        }
-    }
-    QString text = event->text();
+    // Alt combinations are commands and type no character (AltGr, which
+    // types characters, is not Alt here).
+    QString text = event->modifiers() & Qt::AltModifier ? QString() : event->text();
+    // The character of a key follows its key down even when a handler
+    // consumed the key, so that the key-down and character handlers can
+    // share one keystroke (Tab as spaces).
+    bool charConsumed = false;
     if (OnKeyPress && !text.isEmpty()) {
         QChar ch = text.at(0);
         OnKeyPress(ch);
-        if (ch.isNull()) {
-            event->accept();
-            return;
-        }
-        if (ch != text.at(0))
+        if (ch.isNull())
+            charConsumed = true;
+        else if (ch != text.at(0))
             text = QString(ch);
+    }
+    if (key == 0 || charConsumed) {
+        event->accept();
+        return;
     }
     if (key == event->key() && text == event->text()) {
         QPlainTextEdit::keyPressEvent(event);
