@@ -13,6 +13,8 @@
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
+#include "documents/RecoveryRestore.h"
+#include "documents/RecoveryWriter.h"
 #include "editing/EditorKeys.h"
 
 #include <QAction>
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
@@ -53,6 +56,8 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_keys = std::make_unique<EditorKeys>(*m_docs);
     m_docs->SetEditorEvents(m_keys.get());
     m_commands = std::make_unique<DocumentCommands>(*m_docs, this);
+    m_recovery = std::make_unique<RecoveryWriter>(
+        *m_docs, this, std::make_unique<RecoveryStore>(RecoveryStore::DefaultRoot()));
     m_panels = std::make_unique<PanelLayout>(t, *m_docs, this);
     m_commands->IEHide = [this] { m_panels->IEHide(); };
     // The search boxes and the file list keep the keyboard they took.
@@ -206,6 +211,9 @@ void TForm1::FormShow()
     // Typing goes to the document from the start, before any click.
     m_docs->FocusCurrentEditor();
     SayStatus(this, QStringLiteral("Welcome To KivoEdit"));
+    // Documents an earlier run left unsaved are offered once the window
+    // has been drawn.
+    QTimer::singleShot(0, this, [this] { OfferRecovery(this, *m_commands, *m_docs, *m_recovery); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -246,6 +254,7 @@ bool TForm1::FormClose()
     }
     hide();
     INISave();
+    m_recovery->Finish();
     return true;
 }
 

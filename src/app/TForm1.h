@@ -13,6 +13,7 @@ class Documents;
 class EditorKeys;
 class PanelLayout;
 class QAction;
+class RecoveryWriter;
 class WindowSettings;
 struct Settings;
 
@@ -29,6 +30,7 @@ public:
     Documents& docs() const { return *m_docs; }
     DocumentCommands& commands() const { return *m_commands; }
     PanelLayout& panels() const { return *m_panels; }
+    RecoveryWriter& recovery() const { return *m_recovery; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     const LayoutColours& Colours() const { return m_colours; }
     const Settings& settings() const;
@@ -72,6 +74,7 @@ private:
     WindowTree t;
     std::unique_ptr<Documents> m_docs;
     std::unique_ptr<DocumentCommands> m_commands;
+    std::unique_ptr<RecoveryWriter> m_recovery; // destroyed before the documents
     std::unique_ptr<EditorKeys> m_keys;
     std::unique_ptr<PanelLayout> m_panels;
     std::unique_ptr<WindowSettings> m_settings;
