@@ -71,15 +71,21 @@ Figures Type(const QString& text, bool recovery, bool bursts, int keys)
     qputenv("KIVOEDIT_CONFIG_DIR", config.path().toUtf8());
     TForm1 form;
     form.show();
-    QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form))
+        std::fprintf(stderr, "the window did not show\n");
     MemoEditor* memo = form.docs().CurrentEditor();
     memo->SetText(text);
     memo->SetSelectionStart(memo->TextLength() / 2); // typing in the middle
     memo->ScrollCaretIntoView();
     memo->setFocus();
     form.recovery().SetDelays(100, 1000);
-    QSignalSpy written(&form.recovery(), &RecoveryWriter::written);
+    // The first key lays the document out; it costs the same either way
+    // and is not counted.
+    QTest::keyClick(memo, Qt::Key_A);
+    memo->repaint();
+    form.recovery().Flush(true);
     QCoreApplication::processEvents();
+    QSignalSpy written(&form.recovery(), &RecoveryWriter::written);
 
     std::vector<double> ms;
     ms.reserve(keys);
@@ -116,8 +122,8 @@ int main(int argc, char** argv)
         sizes = {10, 50};
     const int keys = 200;
 
-    std::printf("%-5s %-10s %-4s %8s %8s %8s %8s %7s %10s %10s\n", "size", "typing", "rec", "mean_ms",
-        "p50_ms", "p99_ms", "max_ms", "writes", "p99_ratio", "max_ratio");
+    std::printf("%-5s %-10s %-4s %8s %8s %8s %8s %7s %10s %10s\n", "size", "typing", "rec",
+        "mean_ms", "p50_ms", "p99_ms", "max_ms", "writes", "p99_ratio", "max_ratio");
     for (int mb : sizes) {
         const QString text = BigText(mb);
         // The cost of the copy a write takes on the typing thread.
