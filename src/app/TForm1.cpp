@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/AppMessageHook.h"
 #include "app/KeyboardActions.h"
 #include "app/PanelLayout.h"
 #include "app/PopupMenuPanel.h"
@@ -7,6 +8,7 @@
 #include "app/SidePanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowSettings.h"
+#include "app/startup/NamedFiles.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentCommands.h"
 #include "documents/DocumentTabBar.h"
@@ -16,12 +18,15 @@
 #include "documents/RecoveryRestore.h"
 #include "documents/RecoveryWriter.h"
 #include "editing/EditorKeys.h"
+#include "files/FilesPanel.h"
+#include "files/TKivoFileListBox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
 #include <QTimer>
@@ -63,6 +68,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     // The search boxes and the file list keep the keyboard they took.
     m_docs->FocusKeepers = {t.pnlFR, t.pnlFL};
     m_settings = std::make_unique<WindowSettings>();
+    BuildFilesPanel();
 
     FormCreate(arguments);
 }
@@ -107,9 +113,10 @@ void TForm1::FormCreate(const QStringList& arguments)
     t.BtnWordWrap->setDown(settings().FWordWrap);
     m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isDown());
     // 11. Colouring. 12. Auto-completion.
-    // 13. The file named on the command line opens into the blank first tab.
-    if (!arguments.isEmpty() && !arguments.first().isEmpty())
-        m_commands->AddFile(arguments.first());
+    // 13. The files named on the command line: the first into the blank
+    // first tab, the others after it. The window is not shown yet, so those
+    // that fail are told on standard error too.
+    ReportOnStandardError(OpenNamedFiles(*this, arguments));
     // 14. Layout colours, 16. applied.
     m_colours = LayoutColours::FromButtonFace(palette().color(QPalette::Button));
     UpdateLabelColors();
@@ -118,6 +125,26 @@ void TForm1::FormCreate(const QStringList& arguments)
     // 17. The editor panel fills the client panel.
     m_panels->FillWithEditor();
     // 18. PHP colouring.
+}
+
+void TForm1::BuildFilesPanel()
+{
+    m_files = std::make_unique<FilesPanel>(t, *m_docs, *m_commands, *m_panels, this);
+    // The column-width box belongs to the Options panel; until that panel
+    // is built it waits there, hidden.
+    m_files->EdtColwidth = findChild<QLineEdit*>(QStringLiteral("EdtColwidth"));
+    if (!m_files->EdtColwidth) {
+        auto* box = new QLineEdit(QStringLiteral("120"), t.pnlOpSub);
+        box->setObjectName(QStringLiteral("EdtColwidth"));
+        box->setMaxLength(3);
+        box->hide();
+        m_files->EdtColwidth = box;
+    }
+    m_files->CtrlHeld = [this] { return CtrlHeld; };
+    m_panels->FLSteps.AfterDock = [this] { m_files->FLShowSteps(); };
+    m_commands->RefreshFileList = [this] { m_files->FL->Reload(); };
+    m_keys->EdtNameExit = [this] { m_files->EdtNameExit(); };
+    m_hook = std::make_unique<AppMessageHook>(this, *m_files, CtrlHeld, ShiftHeld);
 }
 
 void TForm1::CreateActions()
@@ -230,6 +257,7 @@ bool TForm1::FormClose()
         showNormal();
     for (PopupMenuPanel* p : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding})
         p->Close();
+    m_files->EdtNameExit();
     m_panels->HideAll();
     for (int i = 0; i < m_docs->Count(); ++i) {
         if (!m_docs->IsModified(i))
@@ -264,6 +292,9 @@ void TForm1::AppActivate()
     m_docs->FMouseFocus = settings().FMouseFocus;
     CtrlHeld = false;
     ShiftHeld = false;
+    // Changes made on disk while the program was inactive appear.
+    if (isVisible() && PanelLayout::Showing(t.pnlFL))
+        m_files->FL->Reload();
     // Files other programs changed or deleted meanwhile.
     m_commands->CheckFilesOnDisk();
 }
@@ -282,8 +313,10 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::FormResize()
 {
-    // The Search/Replace halves and the Files list's columns follow the
-    // window's size once those panels exist.
+    // The Search/Replace halves follow the window's size once that panel
+    // exists.
+    if (m_files)
+        m_files->SetColumnsFor(m_files->FL->width());
 }
 
 // ---------------------------------------------------------------- drops
@@ -358,6 +391,8 @@ void TForm1::ActMenuExecute()
 // The Alt key pressed and released with nothing in between runs ActMenu.
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_hook && m_hook->AppMessage(watched, event))
+        return true;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* ke = static_cast<QKeyEvent*>(event);
         QWidget* target = qobject_cast<QWidget*>(watched);
