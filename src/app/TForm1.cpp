@@ -18,6 +18,8 @@
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
+#include "documents/RecoveryRestore.h"
+#include "documents/RecoveryWriter.h"
 #include "editing/CompletionCommands.h"
 #include "editing/EditorKeys.h"
 #include "editing/MemoContextMenu.h"
@@ -35,6 +37,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
@@ -67,6 +70,8 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_keys = std::make_unique<EditorKeys>(*m_docs, *m_completion, NoEndTagList, this);
     m_docs->SetEditorEvents(m_keys.get());
     m_commands = std::make_unique<DocumentCommands>(*m_docs, this);
+    m_recovery = std::make_unique<RecoveryWriter>(
+        *m_docs, this, std::make_unique<RecoveryStore>(RecoveryStore::DefaultRoot()));
     m_panels = std::make_unique<PanelLayout>(t, *m_docs, this);
     m_completionCommands = std::make_unique<CompletionCommands>(
         *m_docs, *m_completion, ConfigFolder() + QLatin1Char('/') + kAutoCompleteFileName, this);
@@ -288,6 +293,9 @@ void TForm1::FormShow()
     SayStatus(this, QStringLiteral("Welcome To KivoEdit"));
     if (t.BtnURL->isDown())
         m_schemes->SetScheme(m_docs->Editor(0), m_schemes->UrlHighlighter);
+    // Documents an earlier run left unsaved are offered once the window
+    // has been drawn.
+    QTimer::singleShot(0, this, [this] { OfferRecovery(this, *m_commands, *m_docs, *m_recovery); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -329,6 +337,7 @@ bool TForm1::FormClose()
     }
     hide();
     INISave();
+    m_recovery->Finish();
     return true;
 }
 

@@ -19,6 +19,7 @@ class PanelLayout;
 class PreviewPanel;
 class QAction;
 class TKivoAutoComplete;
+class RecoveryWriter;
 class WindowSettings;
 struct Settings;
 
@@ -35,6 +36,7 @@ public:
     Documents& docs() const { return *m_docs; }
     DocumentCommands& commands() const { return *m_commands; }
     PanelLayout& panels() const { return *m_panels; }
+    RecoveryWriter& recovery() const { return *m_recovery; }
     FilesPanel& files() const { return *m_files; }
     AppMessageHook& hook() const { return *m_hook; }
     ColourSchemes& schemes() const { return *m_schemes; }
@@ -88,6 +90,7 @@ private:
     std::unique_ptr<Documents> m_docs;
     std::unique_ptr<DocumentCommands> m_commands;
     std::unique_ptr<TKivoAutoComplete> m_completion;
+    std::unique_ptr<RecoveryWriter> m_recovery; // destroyed before the documents
     std::unique_ptr<EditorKeys> m_keys;
     std::unique_ptr<CompletionCommands> m_completionCommands;
     std::unique_ptr<PanelLayout> m_panels;

@@ -105,6 +105,8 @@ bool DocumentCommands::LoadFile(
     const bool loneBreak = !decoded.text.isEmpty() && memo->TextLength() == 0;
     decoded.text.clear();
 
+    // A reload drops the changes: the document no longer needs keeping.
+    docs.SetModifiedMark(index, false);
     DocumentFileState& state = docs.DocumentStates[index];
     state = DocumentFileState();
     state.lineEnd = decoded.format.lineEnd;

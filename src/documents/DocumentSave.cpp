@@ -138,10 +138,10 @@ void DocumentCommands::MarkSaved(const QString& path)
     const int index = docs.CurrentIndex();
     if (docs.SaveButton())
         docs.SaveButton()->setEnabled(false);
+    docs.SetModifiedMark(index, false);
     docs.SetCaption(index, ExtractName(path));
     docs.CurrentEditor()->SetModified(false);
     DocumentFileState& state = docs.DocumentStates[index];
-    state.modified = false;
     state.inexact = false;
     state.problem.clear();
     state.pristine.clear();

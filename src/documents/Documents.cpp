@@ -105,6 +105,10 @@ void Documents::SetModifiedMark(int index, bool modified)
         SetCaption(index, Caption(index).mid(kModifiedMark.size()));
     if (index == CurrentIndex() && w.BtnSave)
         w.BtnSave->setEnabled(modified);
+    if (modified)
+        emit documentEdited(Editor(index));
+    else
+        emit documentSettled(Editor(index));
 }
 
 TextFileFormat Documents::FormatOf(int index) const
@@ -199,6 +203,7 @@ void Documents::MemoCreate(int index)
                 SetModifiedMark(i, true);
         }
     });
+    connect(memo, &MemoEditor::textEdited, this, [this, memo] { emit documentEdited(memo); });
 
     DocumentFiles.append(kUntitledFile);
     DocumentEncodings.append(QStringLiteral("none"));
@@ -280,6 +285,7 @@ void Documents::TabDelete(int index)
 {
     if (index < 0 || index >= Count())
         return;
+    emit documentSettled(Editor(index));
     if (Count() > 1) {
         MemoEditor* memo = Editor(index);
         DocumentFiles.removeAt(index);

@@ -148,6 +148,11 @@ public:
 
 signals:
     void currentChanged(int index);
+    // A document's text or encoding changed; it is modified.
+    void documentEdited(MemoEditor* memo);
+    // A document matches its file again, or is closed: nothing of it needs
+    // keeping any more.
+    void documentSettled(MemoEditor* memo);
 
 private:
     void SayStatus(const QString& message) const;

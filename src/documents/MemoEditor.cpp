@@ -46,6 +46,10 @@ MemoEditor::MemoEditor(QWidget* parent)
         if (modified && !m_loading)
             emit modifiedSet();
     });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_loading)
+            emit textEdited();
+    });
 }
 
 // ---------------------------------------------------------------- text

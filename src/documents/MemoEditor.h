@@ -92,6 +92,8 @@ public:
 signals:
     // The text changed by the user or a command (not by SetText/ClearText).
     void modifiedSet();
+    // Every later change of the text too, while it stays modified.
+    void textEdited();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

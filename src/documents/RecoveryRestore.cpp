@@ -1,0 +1,109 @@
+#include "documents/RecoveryRestore.h"
+
+#include "app/StatusLine.h"
+#include "documents/DocumentCommands.h"
+#include "documents/Documents.h"
+#include "documents/MemoEditor.h"
+#include "documents/PathNames.h"
+#include "documents/RecoveryDialog.h"
+#include "documents/RecoveryWriter.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+namespace {
+
+// The document a record goes into: its file opened again, or a new one.
+int DocumentFor(DocumentCommands& commands, Documents& docs, const RecoveryRecord& record)
+{
+    const bool untitled = record.path == kUntitledFile;
+    if (!untitled && QFileInfo(record.path).isFile()) {
+        commands.AddFile(record.path);
+        if (const int index = docs.IndexOfFile(record.path); index >= 0)
+            return index;
+    }
+    // A single blank document takes it, as opening a file would.
+    if (!(docs.Count() == 1 && docs.Caption(0) == kUntitledCaption && !docs.IsModified(0)))
+        commands.NewFile();
+    const int index = docs.CurrentIndex();
+    if (!untitled) {
+        docs.DocumentFiles[index] = record.path;
+        docs.SetCaption(index, ExtractName(record.path));
+    }
+    return index;
+}
+
+} // namespace
+
+int RestoreRecords(DocumentCommands& commands, Documents& docs, RecoveryWriter& writer,
+    const QList<RecoveryRecord>& records)
+{
+    int left = 0;
+    for (const RecoveryRecord& listed : records) {
+        RecoveryRecord record;
+        if (!RecoveryStore::ReadFile(listed.file, &record, true)) {
+            ++left;
+            continue;
+        }
+        const int index = DocumentFor(commands, docs, record);
+        docs.TabChange(index);
+        docs.DocumentEncodings[index] = record.encoding;
+        DocumentFileState& state = docs.DocumentStates[index];
+        state.lineEnd = record.lineEnd;
+        state.bom = record.bom;
+        state.pristine.clear();
+        MemoEditor* memo = docs.Editor(index);
+        // One edit over the whole text, which marks the document modified.
+        memo->SelectWholeText();
+        memo->SetSelectedText(record.text);
+        memo->SetSelectionStart(0);
+        memo->ScrollCaretIntoView();
+        docs.SetModifiedMark(index, true);
+        docs.UpdateBtnCharset();
+        docs.MemoSayStatus();
+        writer.Adopt(memo, record.file);
+        if (QFileInfo::exists(record.file))
+            ++left; // not taken over: the recovery file stays where it was
+    }
+    return left;
+}
+
+void OfferRecovery(
+    QWidget* window, DocumentCommands& commands, Documents& docs, RecoveryWriter& writer)
+{
+    RecoveryStore& store = writer.Store();
+    const QList<RecoveryRecord> records = store.ClaimOrphans();
+    if (records.isEmpty()) {
+        store.Release();
+        return;
+    }
+    RecoveryDialog dialog(records, window);
+    dialog.exec();
+    // Typing goes on in the window the dialog came from.
+    if (window)
+        window->activateWindow();
+    docs.FocusCurrentEditor();
+    switch (dialog.answer()) {
+    case RecoveryDialog::Answer::Restore: {
+        const int left = RestoreRecords(commands, docs, writer, records);
+        if (left == 0)
+            store.DiscardClaimed();
+        else
+            store.Release();
+        SayStatus(window,
+            left == 0 ? QStringLiteral("restored %1 document(s)").arg(records.size())
+                      : QStringLiteral("! restored %1 of %2 document(s); the rest are kept")
+                            .arg(records.size() - left)
+                            .arg(records.size()));
+        break;
+    }
+    case RecoveryDialog::Answer::Discard:
+        store.DiscardClaimed();
+        SayStatus(window, QStringLiteral("discarded %1 recovered document(s)").arg(records.size()));
+        break;
+    case RecoveryDialog::Answer::Later:
+        store.Release();
+        SayStatus(window, QStringLiteral("recovered documents kept for the next start"));
+        break;
+    }
+}

@@ -1,0 +1,284 @@
+#include "RecoveryFixture.h"
+#include "documents/TextCodec.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QStringEncoder>
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray ShiftJis(const QString& text)
+{
+    QStringEncoder encoder("windows-31j");
+    return encoder.encode(text);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- writing
+
+using RecoveryWriting = RecoveryFixture;
+
+TEST_F(RecoveryWriting, APauseInTypingWritesTheDocument)
+{
+    recovery().SetDelays(50, 60000);
+    QSignalSpy written(&recovery(), &RecoveryWriter::written);
+    Type(QStringLiteral("hello"));
+    ASSERT_TRUE(written.wait(5000));
+    const QList<RecoveryRecord> records = Written();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].text, QStringLiteral("hello"));
+    EXPECT_EQ(records[0].path, kUntitledFile);
+    EXPECT_EQ(records[0].encoding, QStringLiteral("none"));
+}
+
+TEST_F(RecoveryWriting, TypingWithoutAPauseIsWrittenAfterTheLongestWait)
+{
+    // The pause never comes; the longest wait still writes.
+    recovery().SetDelays(60000, 100);
+    QSignalSpy written(&recovery(), &RecoveryWriter::written);
+    Type(QStringLiteral("abc"));
+    ASSERT_TRUE(written.wait(5000));
+    ASSERT_EQ(Written().size(), 1);
+    EXPECT_EQ(Written()[0].text, QStringLiteral("abc"));
+}
+
+TEST_F(RecoveryWriting, ASavedOrClosedDocumentLeavesNoRecoveryFile)
+{
+    const struct
+    {
+        const char* name;
+        std::deque<QMessageBox::StandardButton> answers;
+        QKeyCombination key;
+    } cases[] = {
+        {"saved", {}, Qt::CTRL | Qt::Key_S},
+        {"closed, changes dropped", {QMessageBox::No}, Qt::CTRL | Qt::Key_Q},
+        {"closed after saving", {QMessageBox::Yes}, Qt::CTRL | Qt::Key_Q},
+    };
+    QTemporaryDir files;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = files.filePath(QString::fromLatin1(c.name).replace(' ', '_'));
+        WriteBytes(path, "text\n");
+        form->commands().AddFile(path);
+        Type(QStringLiteral("more "));
+        recovery().Flush(true);
+        ASSERT_EQ(Written().size(), 1);
+        EXPECT_EQ(Written()[0].path, path);
+        answers = c.answers;
+        Press(c.key);
+        recovery().Flush(true);
+        EXPECT_TRUE(Written().isEmpty());
+        EXPECT_TRUE(answers.empty());
+        form->commands().MCloseAllClick();
+    }
+}
+
+TEST_F(RecoveryWriting, ACleanExitLeavesNoRecoveryFiles)
+{
+    Type(QStringLiteral("first"));
+    Press(Qt::CTRL | Qt::Key_N);
+    Type(QStringLiteral("second"));
+    recovery().Flush(true);
+    ASSERT_EQ(Written().size(), 2);
+    answers = {QMessageBox::No, QMessageBox::No};
+    ASSERT_TRUE(form->close());
+    EXPECT_TRUE(Folders().isEmpty()) << Folders().join(' ').toStdString();
+}
+
+TEST_F(RecoveryWriting, AFolderThatCannotBeWrittenTurnsRecoveryOffOnce)
+{
+    // The folder disappears under the running program.
+    ASSERT_TRUE(QDir(recovery().Store().Folder()).removeRecursively());
+    Type(QStringLiteral("typed"));
+    recovery().Flush(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!recovery().IsOn(), 5000);
+    EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("! recovery off: ")))
+        << form->windowTitle().toStdString();
+    // Editing goes on, and the message is not repeated.
+    Press(Qt::CTRL | Qt::Key_N);
+    Type(QStringLiteral("still typing"));
+    recovery().Flush(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(memo()->Text(), QStringLiteral("still typing"));
+    EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("recovery off")));
+}
+
+// A settings folder where "recovery" cannot be made.
+class RecoveryBlocked : public RecoveryFixture
+{
+protected:
+    void SetUp() override
+    {
+        WriteBytes(Root(), "a file in the way");
+        RecoveryFixture::SetUp();
+    }
+};
+
+TEST_F(RecoveryBlocked, TheFirstEditSaysRecoveryIsOff)
+{
+    EXPECT_FALSE(recovery().IsOn());
+    Type(QStringLiteral("typed"));
+    EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("! recovery off: ")))
+        << form->windowTitle().toStdString();
+    EXPECT_EQ(memo()->Text(), QStringLiteral("typed"));
+}
+
+// ---------------------------------------------------------------- restoring
+
+// A window started after a crash: records are left before it is made, and
+// the dialog is answered with `button`.
+class RecoveryStart : public RecoveryFixture
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(files.isValid()); }
+    void TearDown() override
+    {
+        if (form)
+            RecoveryFixture::TearDown();
+    }
+    void Start(const QList<RecoveryRecord>& left, const QString& button)
+    {
+        LeaveOrphans(left);
+        AnswerDialogWith(button);
+        RecoveryFixture::SetUp();
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 5000);
+    }
+    QString FilePath(const QString& name) const { return files.filePath(name); }
+
+    QTemporaryDir files;
+};
+
+TEST_F(RecoveryStart, TheThreeAnswers)
+{
+    const struct
+    {
+        const char* button;
+        QStringList texts; // of the documents afterwards
+        int leftOver; // records of the crashed run still on disk
+        int adopted; // records in the new window's own folder
+    } cases[] = {
+        {"Restore", {QStringLiteral("recovered one"), QStringLiteral("untitled two")}, 0, 2},
+        {"Discard", {QString()}, 0, 0},
+        {"Later", {QString()}, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const QString path = FilePath(QStringLiteral("one.txt"));
+        WriteBytes(path, "on disk\n");
+        Start({Record(path, QStringLiteral("recovered one"), 0),
+                  Record(kUntitledFile, QStringLiteral("untitled two"), 1)},
+            QString::fromLatin1(c.button));
+        ASSERT_EQ(listed.size(), 2);
+        EXPECT_EQ(listed[0].at(0), QStringLiteral("one.txt"));
+        EXPECT_EQ(listed[0].at(1), files.path());
+        EXPECT_EQ(listed[0].at(3), QStringLiteral("13 bytes"));
+        EXPECT_EQ(Texts(), c.texts);
+        recovery().Flush(true);
+        EXPECT_EQ(Written().size(), c.adopted);
+        int leftOver = 0;
+        for (const QString& folder : Folders()) {
+            const QString full = Root() + QLatin1Char('/') + folder;
+            if (full != recovery().Store().Folder())
+                leftOver += RecoveryStore::ReadFolder(full, false).size();
+        }
+        EXPECT_EQ(leftOver, c.leftOver);
+        if (QString::fromLatin1(c.button) == QLatin1String("Restore")) {
+            EXPECT_TRUE(docs().IsModified(0));
+            EXPECT_TRUE(docs().IsModified(1));
+            EXPECT_EQ(docs().DocumentFiles, QStringList({path, kUntitledFile}));
+        }
+        // The next start in the same settings folder.
+        answers.assign(docs().Count(), QMessageBox::No);
+        form->close();
+        form.reset();
+        answered = false;
+        listed.clear();
+        QDir(Root()).removeRecursively();
+    }
+}
+
+TEST_F(RecoveryStart, AShiftJisFileComesBackWithItsEncodingAndLineEnds)
+{
+    const QString path = FilePath(QStringLiteral("sjis.txt"));
+    WriteBytes(path, ShiftJis(QStringLiteral("元の一行目\r\n元の二行目\r\n")));
+    RecoveryRecord record = Record(path, QStringLiteral("直した一行目\n二行目"));
+    record.encoding = QStringLiteral("SJIS");
+    record.lineEnd = LineEnd::CRLF;
+    Start({record}, QStringLiteral("Restore"));
+
+    ASSERT_EQ(docs().Count(), 1);
+    EXPECT_EQ(docs().DocumentFiles[0], path);
+    EXPECT_EQ(docs().DocumentEncodings[0], QStringLiteral("SJIS"));
+    EXPECT_EQ(docs().DocumentStates[0].lineEnd, LineEnd::CRLF);
+    EXPECT_TRUE(docs().Caption(0).startsWith(QStringLiteral("! ")));
+    EXPECT_EQ(memo()->Text(), QStringLiteral("直した一行目\n二行目"));
+    EXPECT_TRUE(form->ui().memoStatus->text().contains(QStringLiteral("SJIS")));
+
+    // Undo brings the file's text back, redo the recovered one.
+    Press(Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(memo()->Text(), QStringLiteral("元の一行目\n元の二行目"));
+    Press(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    EXPECT_EQ(memo()->Text(), QStringLiteral("直した一行目\n二行目"));
+
+    // Save writes the recovered text as Shift_JIS with CR LF.
+    Press(Qt::CTRL | Qt::Key_S);
+    EXPECT_FALSE(docs().IsModified(0));
+    const DecodedFile saved = DecodeFile(ReadBytes(path));
+    EXPECT_EQ(saved.format.encoding, QStringLiteral("SJIS"));
+    EXPECT_EQ(saved.format.lineEnd, LineEnd::CRLF);
+    EXPECT_TRUE(ReadBytes(path).startsWith(ShiftJis(QStringLiteral("直した一行目\r\n二行目"))));
+    recovery().Flush(true);
+    EXPECT_TRUE(Written().isEmpty());
+}
+
+TEST_F(RecoveryStart, AnUntitledDocumentComesBackUntitledAndModified)
+{
+    RecoveryRecord record = Record(kUntitledFile, QStringLiteral("メモ\n二行目"));
+    record.encoding = QStringLiteral("EUC");
+    Start({record}, QStringLiteral("Restore"));
+    ASSERT_EQ(docs().Count(), 1);
+    EXPECT_EQ(docs().DocumentFiles[0], kUntitledFile);
+    EXPECT_EQ(docs().Caption(0), QStringLiteral("!  "));
+    EXPECT_TRUE(docs().IsModified(0));
+    EXPECT_EQ(docs().DocumentEncodings[0], QStringLiteral("EUC"));
+    EXPECT_EQ(memo()->Text(), QStringLiteral("メモ\n二行目"));
+    // It is a document like any other: closing asks, and No drops it.
+    answers = {QMessageBox::No};
+    Press(Qt::CTRL | Qt::Key_Q);
+    EXPECT_EQ(questions.size(), 1);
+    recovery().Flush(true);
+    EXPECT_TRUE(Written().isEmpty());
+}
+
+TEST_F(RecoveryStart, ADocumentWhoseFileIsGoneIsSavedAgainUnderItsPath)
+{
+    const QString path = FilePath(QStringLiteral("deleted.txt"));
+    Start({Record(path, QStringLiteral("only here now"))}, QStringLiteral("Restore"));
+    EXPECT_EQ(docs().DocumentFiles[0], path);
+    EXPECT_EQ(docs().Caption(0), QStringLiteral("! deleted.txt"));
+    Press(Qt::CTRL | Qt::Key_S);
+    EXPECT_EQ(saveDialogs, 0);
+    EXPECT_TRUE(ReadBytes(path).startsWith("only here now"));
+}
+
+TEST_F(RecoveryStart, NothingLeftBehindMeansNoQuestion)
+{
+    RecoveryFixture::SetUp();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Folders().size(), 1); // the window's own
+}
