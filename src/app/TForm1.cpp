@@ -3,6 +3,7 @@
 #include "app/KeyboardActions.h"
 #include "app/PanelLayout.h"
 #include "app/PopupMenuPanel.h"
+#include "app/SidePanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowSettings.h"
 #include "controls/KivoMenuButton.h"
@@ -11,6 +12,7 @@
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "editing/EditorKeys.h"
+#include "search/SearchPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +46,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_commands = std::make_unique<DocumentCommands>(*m_docs, this);
     m_panels = std::make_unique<PanelLayout>(t, *m_docs, this);
     m_commands->IEHide = [this] { m_panels->IEHide(); };
+    m_search = std::make_unique<SearchPanel>(t, *m_docs, *m_panels, this);
     m_settings = std::make_unique<WindowSettings>();
 
     FormCreate(arguments);
@@ -241,8 +244,10 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::FormResize()
 {
-    // The Search/Replace halves and the Files list's columns follow the
-    // window's size once those panels exist.
+    // The Search/Replace halves follow the window's size; the Files list's
+    // columns will once that panel exists.
+    if (PanelLayout::Showing(t.pnlFR))
+        m_panels->FRResize();
 }
 
 // ---------------------------------------------------------------- drops

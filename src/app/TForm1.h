@@ -13,6 +13,7 @@ class Documents;
 class EditorKeys;
 class PanelLayout;
 class QAction;
+class SearchPanel;
 class WindowSettings;
 struct Settings;
 
@@ -29,6 +30,7 @@ public:
     Documents& docs() const { return *m_docs; }
     DocumentCommands& commands() const { return *m_commands; }
     PanelLayout& panels() const { return *m_panels; }
+    SearchPanel& search() const { return *m_search; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     const LayoutColours& Colours() const { return m_colours; }
     const Settings& settings() const;
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<DocumentCommands> m_commands;
     std::unique_ptr<EditorKeys> m_keys;
     std::unique_ptr<PanelLayout> m_panels;
+    std::unique_ptr<SearchPanel> m_search;
     std::unique_ptr<WindowSettings> m_settings;
     QHash<QString, QAction*> m_actions;
     LayoutColours m_colours;

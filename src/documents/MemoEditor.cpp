@@ -35,6 +35,7 @@ MemoEditor::MemoEditor(QWidget* parent)
         if (modified && !m_loading)
             emit modifiedSet();
     });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { ++m_textVersion; });
 }
 
 // ---------------------------------------------------------------- text
@@ -150,6 +151,17 @@ void MemoEditor::SetSelectedText(const QString& text)
 {
     QTextCursor c = textCursor();
     c.insertText(NormalizeLineBreaks(text));
+    setTextCursor(c);
+}
+
+void MemoEditor::ReplaceRange(int start, int end, const QString& text)
+{
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.setPosition(qBound(0, start, TextLength()));
+    c.setPosition(qBound(0, end, TextLength()), QTextCursor::KeepAnchor);
+    c.insertText(NormalizeLineBreaks(text));
+    c.endEditBlock();
     setTextCursor(c);
 }
 

@@ -41,6 +41,12 @@ public:
     void SetSelectionLength(int length);
     QString SelectedText() const;
     void SetSelectedText(const QString& text); // replaces the selection, caret after it
+    // Replaces start .. end by `text` as one undo step; the caret ends up
+    // after the inserted text and nothing is selected.
+    void ReplaceRange(int start, int end, const QString& text);
+    // Changes whenever the text changes (typing, commands, undo, SetText),
+    // so that a caller can tell whether a text it read is still current.
+    quint64 TextVersion() const { return m_textVersion; }
     void SelectWholeText(); // selection start at the end of the text
 
     void CopySelection();
@@ -98,5 +104,6 @@ private:
 
     QSyntaxHighlighter* m_highlighter = nullptr;
     int m_updateDepth = 0;
+    quint64 m_textVersion = 0;
     bool m_loading = false;
 };
