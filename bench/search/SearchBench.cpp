@@ -4,10 +4,13 @@
 //   search_bench replace MEGABYTES     100,000 replacements, click to repaint, vs sed
 //   search_bench step MEGABYTES        KivoEditSearchRight, first and repeated
 // Each figure is the best of RUNS (environment, default 5) runs.
+#include "app/PanelLayout.h"
 #include "app/TForm1.h"
+#include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "search/KivoSearchUnit.h"
+#include "search/PatternMatcher.h"
 #include "search/SearchPanel.h"
 
 #include <QApplication>
@@ -142,7 +145,7 @@ void Replace(qsizetype megabytes)
 {
     // 100,000 occurrences whatever the size.
     const qsizetype chars = megabytes * 1000 * 1000;
-    const QString text = MakeText(chars, int(chars / 100000));
+    const QString text = MakeText(chars, int(chars / 142000));
     const int occurrences = IndexOfLoop(text, kWord, Qt::CaseSensitive);
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("in.txt"));
@@ -155,8 +158,8 @@ void Replace(qsizetype megabytes)
     const double sed = Best([&] {
         QProcess p;
         p.setStandardOutputFile(dir.filePath(QStringLiteral("out.txt")));
-        p.start(QStringLiteral("sed"),
-            {QStringLiteral("s/%1/%2/g").arg(kWord, replacement), input});
+        p.start(
+            QStringLiteral("sed"), {QStringLiteral("s/%1/%2/g").arg(kWord, replacement), input});
         p.waitForFinished(-1);
     });
 
@@ -179,10 +182,29 @@ void Replace(qsizetype megabytes)
     QCoreApplication::processEvents();
     const double answerMs = answer.nsecsElapsed() / 1e6;
     const bool done = !w.memo()->Text().contains(kWord);
+
+    // The editor's own share: the same edits handed straight to the editor,
+    // without reading its text or searching.
+    std::vector<qint32> hits;
+    FindAllMatches(kWord, text, {true, false}, hits);
+    std::vector<int> starts(hits.begin(), hits.end());
+    for (int& start : starts)
+        start -= 1;
+    double editMs = 1e18;
+    for (int i = 0; i < Runs(); ++i) {
+        w.Open(text);
+        QElapsedTimer timer;
+        timer.start();
+        w.memo()->ReplaceEach(starts, int(kWord.size()), replacement);
+        w.memo()->repaint();
+        editMs = std::min(editMs, timer.nsecsElapsed() / 1e6);
+    }
     std::printf("%-30s %10s %10s %7s\n", "replace", "ms", "sed_ms", "ratio");
     std::printf("%-30s %10.1f %10.1f %7.2f%s\n",
         qPrintable(QStringLiteral("%1 in %2 MB").arg(occurrences).arg(megabytes)), ms, sed,
         ms / sed, done ? "" : "  (not all replaced!)");
+    std::printf(
+        "%-30s %10.1f %10.1f %7.2f\n", "  of which the editor's edits", editMs, sed, editMs / sed);
     std::printf("events handled %.1f ms after the run ended\n", answerMs);
 }
 

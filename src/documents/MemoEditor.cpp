@@ -154,14 +154,22 @@ void MemoEditor::SetSelectedText(const QString& text)
     setTextCursor(c);
 }
 
-void MemoEditor::ReplaceRange(int start, int end, const QString& text)
+void MemoEditor::ReplaceEach(std::span<const int> starts, int length, const QString& text)
 {
+    if (starts.empty())
+        return;
+    const QString inserted = NormalizeLineBreaks(text);
     QTextCursor c = textCursor();
     c.beginEditBlock();
-    c.setPosition(qBound(0, start, TextLength()));
-    c.setPosition(qBound(0, end, TextLength()), QTextCursor::KeepAnchor);
-    c.insertText(NormalizeLineBreaks(text));
+    // From the last to the first, so that the earlier positions stay valid.
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+        c.setPosition(*it);
+        c.setPosition(*it + length, QTextCursor::KeepAnchor);
+        c.insertText(inserted);
+    }
     c.endEditBlock();
+    const int shift = int(inserted.size()) - length;
+    c.setPosition(starts.back() + int(starts.size() - 1) * shift + int(inserted.size()));
     setTextCursor(c);
 }
 

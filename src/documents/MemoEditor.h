@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <functional>
+#include <span>
 
 class QSyntaxHighlighter;
 
@@ -41,9 +42,10 @@ public:
     void SetSelectionLength(int length);
     QString SelectedText() const;
     void SetSelectedText(const QString& text); // replaces the selection, caret after it
-    // Replaces start .. end by `text` as one undo step; the caret ends up
-    // after the inserted text and nothing is selected.
-    void ReplaceRange(int start, int end, const QString& text);
+    // Replaces the `length` characters at each of `starts` (ascending, not
+    // overlapping) by `text`, all as one undo step; the caret ends up after
+    // the last inserted text.
+    void ReplaceEach(std::span<const int> starts, int length, const QString& text);
     // Changes whenever the text changes (typing, commands, undo, SetText),
     // so that a caller can tell whether a text it read is still current.
     quint64 TextVersion() const { return m_textVersion; }

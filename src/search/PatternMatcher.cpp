@@ -24,25 +24,49 @@ char16_t OtherAsciiCase(char16_t c)
     return IsAsciiLetter(c) ? char16_t(c ^ 0x20) : c;
 }
 
-// The first index >= from where text holds `a` or `b`, or -1.
-qsizetype FindEither(const char16_t* text, qsizetype n, qsizetype from, char16_t a, char16_t b)
+// A test for one character: (c | fold) == value. With fold 0x20 and a
+// lower-case ASCII letter as value it takes both cases of that letter and
+// nothing else; with fold 0 it takes only the value itself.
+struct Probe
 {
-    qsizetype i = from;
+    char16_t fold = 0;
+    char16_t value = 0;
+    bool Takes(char16_t c) const { return char16_t(c | fold) == value; }
+};
+
+Probe ProbeFor(char16_t c, bool caseSensitive)
+{
+    if (!caseSensitive && IsAsciiLetter(c))
+        return {0x20, char16_t(c | 0x20)};
+    return {0, c};
+}
+
+// The first index p >= from where text[p] passes `a` and text[p + gap]
+// passes `b`, or -1. Eight characters at a time where the processor allows.
+qsizetype FindPair(
+    const char16_t* text, qsizetype n, qsizetype from, qsizetype gap, Probe a, Probe b)
+{
+    qsizetype p = from;
 #if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi16(short(a));
-    const __m128i vb = _mm_set1_epi16(short(b));
-    for (; i + 8 <= n; i += 8) {
-        __m128i chunk;
-        std::memcpy(&chunk, text + i, sizeof chunk);
-        const __m128i eq = _mm_or_si128(_mm_cmpeq_epi16(chunk, va), _mm_cmpeq_epi16(chunk, vb));
-        const int bits = _mm_movemask_epi8(eq);
+    const __m128i foldA = _mm_set1_epi16(short(a.fold));
+    const __m128i valueA = _mm_set1_epi16(short(a.value));
+    const __m128i foldB = _mm_set1_epi16(short(b.fold));
+    const __m128i valueB = _mm_set1_epi16(short(b.value));
+    for (; p + gap + 8 <= n; p += 8) {
+        __m128i first;
+        __m128i second;
+        std::memcpy(&first, text + p, sizeof first);
+        std::memcpy(&second, text + p + gap, sizeof second);
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi16(_mm_or_si128(first, foldA), valueA),
+            _mm_cmpeq_epi16(_mm_or_si128(second, foldB), valueB));
+        const int bits = _mm_movemask_epi8(both);
         if (bits)
-            return i + __builtin_ctz(unsigned(bits)) / 2;
+            return p + __builtin_ctz(unsigned(bits)) / 2;
     }
 #endif
-    for (; i < n; ++i) {
-        if (text[i] == a || text[i] == b)
-            return i;
+    for (; p + gap < n; ++p) {
+        if (a.Takes(text[p]) && b.Takes(text[p + gap]))
+            return p;
     }
     return -1;
 }
@@ -137,24 +161,40 @@ private:
     std::size_t m_slotMask = 0;
 };
 
-// Where a match can begin: the first search-text position that is not a
-// wildcard, and the one or two characters that match there.
+// Where a match can begin: the first and the last search-text positions
+// that are not wildcards, and the characters that match there. Every match
+// starting at s has text[s + first] and text[s + last] passing the probes.
 struct Anchor
 {
-    qsizetype offset = -1; // -1: every position is a wildcard
-    char16_t a = 0;
-    char16_t b = 0;
+    qsizetype first = -1; // -1: every position is a wildcard
+    qsizetype last = -1;
+    Probe atFirst;
+    Probe atLast;
 };
 
 Anchor FindAnchor(QStringView pattern, SearchOptions options)
 {
+    Anchor anchor;
     for (qsizetype j = 0; j < pattern.size(); ++j) {
         const char16_t c = pattern[j].unicode();
         if (options.wildcard && c == u'*')
             continue;
-        return {j, c, options.caseSensitive ? c : OtherAsciiCase(c)};
+        if (anchor.first < 0) {
+            anchor.first = j;
+            anchor.atFirst = ProbeFor(c, options.caseSensitive);
+        }
+        anchor.last = j;
+        anchor.atLast = ProbeFor(c, options.caseSensitive);
     }
-    return {};
+    return anchor;
+}
+
+// The next place at or after `from` where a match may start, or -1.
+qsizetype NextCandidate(const Anchor& anchor, const char16_t* text, qsizetype n, qsizetype from)
+{
+    const qsizetype p = FindPair(
+        text, n, from + anchor.first, anchor.last - anchor.first, anchor.atFirst, anchor.atLast);
+    return p < 0 ? -1 : p - anchor.first;
 }
 
 // One machine word of state: search texts up to 64 characters.
@@ -165,10 +205,9 @@ void MatchShort(const CharMasks& masks, Anchor anchor, qsizetype m, const char16
     Word state = 0;
     for (qsizetype i = 0; i < n; ++i) {
         if (state == 0) {
-            const qsizetype p = FindEither(text, n, i + anchor.offset, anchor.a, anchor.b);
-            if (p < 0)
+            i = NextCandidate(anchor, text, n, i);
+            if (i < 0)
                 return;
-            i = p - anchor.offset;
         }
         state = ((state << 1) | 1) & *masks.Of(text[i]);
         if (state & last) {
@@ -189,10 +228,9 @@ void MatchLong(const CharMasks& masks, Anchor anchor, qsizetype m, const char16_
     bool empty = true;
     for (qsizetype i = 0; i < n; ++i) {
         if (empty) {
-            const qsizetype p = FindEither(text, n, i + anchor.offset, anchor.a, anchor.b);
-            if (p < 0)
+            i = NextCandidate(anchor, text, n, i);
+            if (i < 0)
                 return;
-            i = p - anchor.offset;
         }
         const Word* mask = masks.Of(text[i]);
         Word carry = 1;
@@ -222,7 +260,7 @@ void FindAllMatches(
     if (m == 0 || m > n)
         return;
     const Anchor anchor = FindAnchor(searchText, options);
-    if (anchor.offset < 0) {
+    if (anchor.first < 0) {
         // Only wildcards: every run of m characters is a hit.
         for (qsizetype s = 0; s + m <= n; s += m)
             hits.push_back(qint32(s + 1));

@@ -15,7 +15,7 @@
 // The cost is linear in the text: a bit-parallel automaton (one bit per
 // search-text position) steps over the characters, and while no prefix of
 // the search text is pending it jumps straight to the next place where the
-// first fixed character of the search text can be.
+// first and last fixed characters of the search text both fit.
 struct SearchOptions
 {
     bool caseSensitive = false;

@@ -57,19 +57,6 @@ QString ApplyReplacements(QStringView text, std::span<const qint32> hits, int fi
     return out;
 }
 
-QString ReplacedStretch(QStringView text, std::span<const qint32> hits, int first, int count,
-    int length, QStringView replacement)
-{
-    if (count <= 0)
-        return QString();
-    const qsizetype begin = hits[std::size_t(first)] - 1;
-    const qsizetype end = hits[std::size_t(first + count - 1)] - 1 + length;
-    QString out;
-    out.reserve(end - begin + qsizetype(count) * (replacement.size() - length));
-    AppendReplaced(out, text, hits, first, count, length, replacement, begin);
-    return out;
-}
-
 ReplaceOutcome RunReplace(QStringView text, QStringView searchText, QStringView replacement,
     bool caseSensitive, bool wildcard, int start, int end)
 {
@@ -95,9 +82,8 @@ ReplaceOutcome RunReplace(QStringView text, QStringView searchText, QStringView 
     out.stepIndex = out.found ? HitAfter(caret) : 0;
     out.replaced = run.count;
     if (run.count > 0) {
-        out.from = hits[std::size_t(run.first)] - 1;
-        out.to = hits[std::size_t(run.first + run.count - 1)] - 1 + m;
-        out.stretch = ReplacedStretch(text, hits, run.first, run.count, m, replacement);
+        for (int i = run.first; i < run.first + run.count; ++i)
+            out.starts.push_back(hits[std::size_t(i)] - 1);
         out.end = end + run.count * d;
     }
     return out;

@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <QtGlobal>
 #include <span>
+#include <vector>
 
 // A replacement run over a range of a text, worked out from one search of
 // the unchanged text instead of a search after every replaced occurrence.
@@ -35,23 +36,16 @@ ReplaceRun PlanReplaceRun(std::span<const qint32> hits, int length, int start, i
 QString ApplyReplacements(QStringView text, std::span<const qint32> hits, int first, int count,
     int length, QStringView replacement);
 
-// Only the changed stretch: from the first replaced occurrence's start to
-// the end of the last one, with the replacements made.
-QString ReplacedStretch(QStringView text, std::span<const qint32> hits, int first, int count,
-    int length, QStringView replacement);
-
 // A whole run over start .. end of `text`, as the steps would leave it:
 // SearchHits holds what the last step's search found, `stepIndex` is the
-// hit that step selected, and the text changes in one edit, `from` .. `to`
-// becoming `stretch`.
+// hit that step selected, and the text changes by replacing the occurrence
+// at each of `starts`.
 struct ReplaceOutcome
 {
     bool found = false; // the last step found something
     int stepIndex = 0;
     int replaced = 0;
-    int from = 0;
-    int to = 0;
-    QString stretch;
+    std::vector<int> starts; // the replaced occurrences' starts (0-based)
     int end = 0; // the range end in the changed text
 };
 

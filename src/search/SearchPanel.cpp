@@ -148,7 +148,7 @@ void SearchPanel::MemoReplaceKeyDown(int& key, Qt::KeyboardModifiers shift)
 
 // Replaces the occurrences inside start .. end of the current document, as
 // repeated right steps that each overwrite the selected occurrence would,
-// but from one search of the unchanged text and with one edit: the text,
+// but from one search of the unchanged text and as one undo step: the text,
 // the final selection, the status line, SearchHits and LastHitReached end
 // up as after the last of those steps.
 void SearchPanel::Replace(int start, int end)
@@ -166,7 +166,7 @@ void SearchPanel::Replace(int start, int end)
     else
         Say(QStringLiteral("Search - 0 : 0"));
     if (run.replaced > 0) {
-        memo->ReplaceRange(run.from, run.to, run.stretch);
+        memo->ReplaceEach(run.starts, int(w.MemoFind->Text().size()), w.MemoReplace->Text());
         docs.MemoSetModified();
         end = run.end;
     }

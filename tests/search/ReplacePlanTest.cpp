@@ -84,7 +84,8 @@ RunResult InOneGo(const Input& in, bool* lastStepReported = nullptr)
     const ReplaceOutcome out = RunReplace(
         in.text, in.search, in.replacement, in.caseSensitive, in.wildcard, in.start, in.end);
     r.text = in.text;
-    r.text.replace(out.from, out.to - out.from, out.stretch);
+    for (auto it = out.starts.rbegin(); it != out.starts.rend(); ++it)
+        r.text.replace(*it, in.search.size(), in.replacement);
     r.selectionStart = out.end;
     r.selectionLength = in.start - out.end;
     const int count = KivoSearchUnit::HitCount();
