@@ -11,7 +11,7 @@ scripts/install-deps.sh
 
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_BENCH=ON -DKIVO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target file_bench >/dev/null
+cmake --build "$build" --target file_bench line_bench >/dev/null
 bench=$build/bench/documents/file_bench
 data=$build/file-corpus
 mkdir -p "$data"
@@ -44,3 +44,6 @@ for mb in 10 50; do
     done
   done
 done
+
+# Display-line numbers in a 10 MB word-wrapped document.
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/bench/documents/line_bench" 10

@@ -113,6 +113,8 @@ void PanelLayout::HideAll()
     docs.MemoSayStatus();
     if (MemoEditor* memo = docs.CurrentEditor())
         memo->repaint();
+    // With every side panel gone, typing goes to the document again.
+    docs.FocusCurrentEditor();
 }
 
 void PanelLayout::DockTopWithSplitter(SidePanel* panel)

@@ -95,5 +95,6 @@ FontStyle FontStyleOf(const QFont& font)
 
 QSize FitWindowSize(QSize wanted, QSize desktop, QSize designed)
 {
-    return wanted.boundedTo(desktop.expandedTo(designed));
+    // Without a known desktop the designed size is the limit.
+    return wanted.boundedTo(desktop.isValid() ? desktop : designed);
 }

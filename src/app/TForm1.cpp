@@ -3,6 +3,7 @@
 #include "app/KeyboardActions.h"
 #include "app/PanelLayout.h"
 #include "app/PopupMenuPanel.h"
+#include "app/SettingsMapping.h"
 #include "app/SidePanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowSettings.h"
@@ -11,6 +12,7 @@
 #include "documents/DocumentTabBar.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
+#include "documents/PathNames.h"
 #include "editing/EditorKeys.h"
 #include "search/SearchPanel.h"
 
@@ -20,14 +22,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 #include <QToolTip>
 #include <QUrl>
+
+namespace {
+constexpr QSize kDesignedSize(1288, 950);
+} // namespace
 
 TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     : QWidget(parent)
 {
     setWindowTitle(kAppTitle);
-    resize(1288, 950);
+    // The designed size, or less on a screen too small for it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    resize(FitWindowSize(
+        kDesignedSize, screen ? screen->availableGeometry().size() : QSize(), kDesignedSize));
     setMinimumSize(560, 500);
     t = BuildWindowTree(this);
 
@@ -47,6 +57,8 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_panels = std::make_unique<PanelLayout>(t, *m_docs, this);
     m_commands->IEHide = [this] { m_panels->IEHide(); };
     m_search = std::make_unique<SearchPanel>(t, *m_docs, *m_panels, this);
+    // The search boxes and the file list keep the keyboard they took.
+    m_docs->FocusKeepers = {t.pnlFR, t.pnlFL};
     m_settings = std::make_unique<WindowSettings>();
 
     FormCreate(arguments);
@@ -147,10 +159,21 @@ void TForm1::BindCommandStrip()
     t.PnlMenuSave->SetAction(t.BtnSaveAll, [this] { m_commands->MSaveAllClick(); });
     t.PnlMenuClose->SetAction(t.BtnClose, [this] { m_commands->MCloseClick(); });
     t.PnlMenuClose->SetAction(t.BtnCloseAll, [this] { m_commands->MCloseAllClick(); });
-    t.pnlMenuEncoding->SetAction(t.BtnSJIS, [this] { m_docs->BtnSJISClick(); });
-    t.pnlMenuEncoding->SetAction(t.BtnJIS, [this] { m_docs->BtnJISClick(); });
-    t.pnlMenuEncoding->SetAction(t.BtnEUC, [this] { m_docs->BtnEUCClick(); });
-    t.pnlMenuEncoding->SetAction(t.BtnUTF8, [this] { m_docs->BtnUTF8Click(); });
+    // An encoding chosen with Shift held reads the file again in it, for a
+    // file whose encoding was guessed wrong; without Shift it is the
+    // encoding the document is saved in.
+    const auto encodingEntry = [this](const char* name, void (Documents::*choose)()) {
+        return [this, name, choose] {
+            if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
+                m_commands->ReopenInEncoding(QString::fromLatin1(name));
+            else
+                (m_docs.get()->*choose)();
+        };
+    };
+    t.pnlMenuEncoding->SetAction(t.BtnSJIS, encodingEntry("SJIS", &Documents::BtnSJISClick));
+    t.pnlMenuEncoding->SetAction(t.BtnJIS, encodingEntry("JIS", &Documents::BtnJISClick));
+    t.pnlMenuEncoding->SetAction(t.BtnEUC, encodingEntry("EUC", &Documents::BtnEUCClick));
+    t.pnlMenuEncoding->SetAction(t.BtnUTF8, encodingEntry("UTF8", &Documents::BtnUTF8Click));
     for (PopupMenuPanel* popup : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding}) {
         connect(popup, &PopupMenuPanel::entryChosen, this, [this] {
             for (PopupMenuPanel* p : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding})
@@ -182,6 +205,8 @@ void TForm1::FormShow()
     m_panels->HideAll();
     if (MemoEditor* first = m_docs->Editor(0))
         first->show();
+    // Typing goes to the document from the start, before any click.
+    m_docs->FocusCurrentEditor();
     SayStatus(this, QStringLiteral("Welcome To KivoEdit"));
 }
 
@@ -211,8 +236,12 @@ bool TForm1::FormClose()
             m_commands->MSaveClick();
             // A save that failed or was abandoned keeps the window open:
             // changes are only dropped when the user says No.
-            if (m_docs->IsModified(i))
+            if (m_docs->IsModified(i)) {
+                SayStatus(this,
+                    QStringLiteral("! not closed: \"%1\" was not saved")
+                        .arg(ExtractName(m_docs->DocumentFiles.at(i))));
                 return false;
+            }
         } else if (answer != QMessageBox::No) {
             return false;
         }
@@ -228,6 +257,8 @@ void TForm1::AppActivate()
     m_docs->FMouseFocus = settings().FMouseFocus;
     CtrlHeld = false;
     ShiftHeld = false;
+    // Files other programs changed or deleted meanwhile.
+    m_commands->CheckFilesOnDisk();
 }
 
 void TForm1::AppDeactivate()

@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <csignal>
 
 int main(int argc, char** argv)
 {
+    // A write beyond the file-size limit then fails like a full disk and is
+    // reported, instead of ending the program with unsaved documents.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(kAppTitle);
 

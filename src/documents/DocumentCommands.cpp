@@ -2,7 +2,9 @@
 
 #include "app/StatusLine.h"
 #include "documents/Documents.h"
+#include "documents/FileIdentity.h"
 #include "documents/MemoEditor.h"
+#include "documents/PathNames.h"
 
 #include <QWidget>
 
@@ -33,8 +35,7 @@ void DocumentCommands::MCloseClick()
             MSaveClick();
         } else {
             // Dropping the changes clears the mark, which ends the loop.
-            const int i = docs.CurrentIndex();
-            docs.SetCaption(i, docs.Caption(i).mid(kModifiedMark.size()));
+            docs.SetModifiedMark(docs.CurrentIndex(), false);
         }
     }
     docs.TabDelete(docs.CurrentIndex());
@@ -49,4 +50,44 @@ void DocumentCommands::MCloseAllClick()
     const int n = docs.Count();
     for (int i = 0; i < n; ++i)
         MCloseClick();
+}
+
+void DocumentCommands::CheckFilesOnDisk()
+{
+    // A question asked here may itself end with the window active again.
+    if (m_checkingDisk)
+        return;
+    m_checkingDisk = true;
+    for (int i = 0; i < docs.Count(); ++i) {
+        const QString path = docs.DocumentFiles.at(i);
+        if (path == kUntitledFile || !docs.DocumentStates.at(i).disk.exists)
+            continue;
+        const FileIdentity now = FileIdentity::Of(path);
+        const DocumentFileState& state = docs.DocumentStates.at(i);
+        if (now == state.disk || (state.keptOver.exists && now == state.keptOver))
+            continue;
+        const QString name = ExtractName(path);
+        if (!now.exists) {
+            // Gone: the text now lives only here, so closing must ask.
+            if (!docs.IsModified(i)) {
+                docs.SetModifiedMark(i, true);
+                SayStatus(QStringLiteral("! \"%1\" was deleted by another program").arg(name));
+            }
+            continue;
+        }
+        if (docs.IsModified(i)) {
+            const auto answer = prompts.Confirm(
+                QStringLiteral("\"%1\" was changed on disk by another program. Reload it and lose "
+                               "the changes made here?")
+                    .arg(name),
+                QMessageBox::Yes | QMessageBox::No);
+            if (answer != QMessageBox::Yes) {
+                docs.DocumentStates[i].keptOver = now; // asked once for this change
+                continue;
+            }
+        }
+        if (ReloadDocument(i))
+            SayStatus(QStringLiteral("reloaded \"%1\"").arg(name));
+    }
+    m_checkingDisk = false;
 }

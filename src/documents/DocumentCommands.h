@@ -2,6 +2,7 @@
 
 #include "documents/FileKinds.h"
 #include "documents/Prompts.h"
+#include "documents/SafeFileWriter.h"
 
 #include <QObject>
 
@@ -22,6 +23,16 @@ public:
     // ---- opening (DocumentOpen.cpp)
     void AddFile(const QString& path);
     void OpenFile(const QString& path);
+    // Reads the document's file again, in `forcedEncoding` when given; the
+    // text is replaced and the document is unmodified. False on failure
+    // (reported on the status line).
+    bool ReloadDocument(int index, const QString& forcedEncoding = QString());
+    // Reads the current document's file again as `encoding` ("SJIS", "EUC",
+    // "JIS" or "UTF8"), asking first when it is modified.
+    void ReopenInEncoding(const QString& encoding);
+    // Looks for documents whose files another program changed or deleted,
+    // as the window becomes active again.
+    void CheckFilesOnDisk();
     void NewFile();
     void MNewClick();
 
@@ -44,10 +55,15 @@ public:
 
 private:
     void SayStatus(const QString& message) const;
+    bool LoadFile(int index, const QString& path, const QString& forcedEncoding, QString* reason);
+    // Questions before `path` is replaced by the current document. False:
+    // do not write.
+    bool MayReplace(const QString& path, SafeWriteOptions* options);
     // Encodes the current document for `path`, asking first when characters
     // would be lost or an inexactly read file replaced. False: do not write.
     bool PrepareSave(const QString& path, QByteArray* bytes);
     enum class SaveOutcome { Written, Declined, Failed };
+    bool m_checkingDisk = false;
     SaveOutcome WriteCurrent(const QString& path, QString* error);
     void MarkSaved(const QString& path);
 

@@ -3,6 +3,7 @@
 
 #include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
+#include "documents/FileIdentity.h"
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
 #include "documents/TextCodec.h"
@@ -18,6 +19,8 @@ void DocumentCommands::AddFile(const QString& given)
     const QString refusal = RefusalFor(ExtractExtension(path));
     if (!refusal.isEmpty()) {
         SayStatus(refusal);
+    } else if (KindOfPath(path) == PathKind::Other) {
+        SayStatus(QStringLiteral("! not a regular file"));
     } else {
         if (docs.IndexOfFile(path) < 0
             && !(docs.Count() == 1 && docs.Caption(0) == kUntitledCaption))
@@ -34,6 +37,12 @@ void DocumentCommands::OpenFile(const QString& path)
         if (open != docs.CurrentIndex())
             docs.TabChange(open);
         docs.MemoSayStatus();
+        return;
+    }
+    // A named pipe, a device or a socket would block reading or show bytes
+    // that are not a file's.
+    if (KindOfPath(path) == PathKind::Other) {
+        SayStatus(QStringLiteral("! not a regular file"));
         return;
     }
     if (docs.IsModified(docs.CurrentIndex()))
@@ -54,53 +63,107 @@ void DocumentCommands::OpenFile(const QString& path)
     else if (colouring == Colouring::Other && ApplyLinkColouring)
         ApplyLinkColouring(memo);
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString reason = file.errorString();
+    QString reason;
+    if (!LoadFile(index, path, QString(), &reason)) {
         docs.TabDelete(index);
         SayStatus(QStringLiteral("! failed to open \"%1\": %2").arg(path, reason));
         docs.MemoSayStatus();
         return;
     }
+    memo->show();
+    docs.FocusCurrentEditor();
+    SayStatus(path);
+    docs.DocumentFiles[index] = path;
+    if (docs.SaveButton())
+        docs.SaveButton()->setEnabled(false);
+    docs.MemoSayStatus();
+}
+
+bool DocumentCommands::LoadFile(
+    int index, const QString& path, const QString& forcedEncoding, QString* reason)
+{
+    MemoEditor* memo = docs.Editor(index);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return false;
+    }
+    const FileIdentity disk = FileIdentity::Of(path);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QByteArray raw = file.readAll();
     const bool readFailed = file.error() != QFileDevice::NoError;
-    const QString reason = file.errorString();
+    *reason = file.errorString();
     file.close();
     if (readFailed) {
         QApplication::restoreOverrideCursor();
-        docs.TabDelete(index);
-        SayStatus(QStringLiteral("! failed to open \"%1\": %2").arg(path, reason));
-        docs.MemoSayStatus();
-        return;
+        return false;
     }
 
-    DecodedFile decoded = DecodeFile(raw);
+    DecodedFile decoded = DecodeFile(raw, forcedEncoding);
     docs.DocumentEncodings[index] = decoded.format.encoding;
-    docs.UpdateBtnCharset();
     memo->SetText(decoded.text);
+    const bool loneBreak = !decoded.text.isEmpty() && memo->TextLength() == 0;
     decoded.text.clear();
 
     DocumentFileState& state = docs.DocumentStates[index];
     state = DocumentFileState();
     state.lineEnd = decoded.format.lineEnd;
     state.bom = decoded.format.bom;
+    state.jisAsciiB = decoded.format.jisAsciiB;
     state.inexact = !decoded.exact;
     state.problem = decoded.problem;
+    state.disk = disk;
+    state.loneBreak = loneBreak;
     if (decoded.exact)
         state.pristine = raw;
     docs.SetTabNote(index, decoded.exact ? QString() : QStringLiteral("! ") + decoded.problem);
+    if (docs.Caption(index).startsWith(kModifiedMark))
+        docs.SetCaption(index, docs.Caption(index).mid(kModifiedMark.size()));
     QApplication::restoreOverrideCursor();
 
     memo->SetModified(false);
-    memo->show();
-    if (window->isActiveWindow() && !QApplication::focusWidget())
-        memo->setFocus(Qt::OtherFocusReason);
-    SayStatus(path);
-    docs.DocumentFiles[index] = path;
-    if (docs.SaveButton())
-        docs.SaveButton()->setEnabled(false);
-    docs.MemoSayStatus();
+    if (index == docs.CurrentIndex())
+        docs.UpdateBtnCharset();
+    return true;
+}
+
+bool DocumentCommands::ReloadDocument(int index, const QString& forcedEncoding)
+{
+    const QString path = docs.DocumentFiles.value(index);
+    if (path.isEmpty() || path == kUntitledFile)
+        return false;
+    QString reason;
+    if (!LoadFile(index, path, forcedEncoding, &reason)) {
+        SayStatus(QStringLiteral("! failed to reload \"%1\": %2").arg(ExtractName(path), reason));
+        return false;
+    }
+    if (index == docs.CurrentIndex()) {
+        if (docs.SaveButton())
+            docs.SaveButton()->setEnabled(false);
+        docs.MemoSayStatus();
+    }
+    return true;
+}
+
+void DocumentCommands::ReopenInEncoding(const QString& encoding)
+{
+    const int index = docs.CurrentIndex();
+    const QString path = docs.curFile();
+    if (path == kUntitledFile) {
+        SayStatus(QStringLiteral("! no file"));
+        return;
+    }
+    if (docs.IsModified(index)) {
+        const auto answer
+            = prompts.Confirm(QStringLiteral("Reopen \"%1\" as %2 and lose the changes made to it?")
+                                  .arg(ExtractName(path), EncodingDisplayName(encoding)),
+                QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+    if (ReloadDocument(index, encoding))
+        SayStatus(QStringLiteral("reopened \"%1\" as %2")
+                      .arg(ExtractName(path), EncodingDisplayName(encoding)));
 }
 
 void DocumentCommands::NewFile()

@@ -3,6 +3,7 @@
 
 #include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
+#include "documents/FileIdentity.h"
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
 #include "documents/SafeFileWriter.h"
@@ -40,13 +41,16 @@ bool DocumentCommands::PrepareSave(const QString& path, QByteArray* bytes)
     const DocumentFileState& state = docs.DocumentStates.at(index);
     const TextFileFormat format = docs.FormatOf(index);
 
-    // An unchanged document read exactly goes back byte for byte.
-    if (!state.pristine.isNull() && !memo->Modified()) {
+    const bool ownFile = SameFile(path, docs.DocumentFiles.at(index));
+    // An unchanged document read exactly goes back byte for byte, while its
+    // file is still as it was read.
+    if (!state.pristine.isNull() && !memo->Modified()
+        && (!ownFile || FileIdentity::Of(path) == state.disk)) {
         *bytes = state.pristine;
         return true;
     }
 
-    if (state.inexact && SameFile(path, docs.DocumentFiles.at(index))) {
+    if (state.inexact && ownFile) {
         const auto answer = prompts.Confirm(
             QStringLiteral(
                 "\"%1\" was not read exactly as it is on disk: %2.\n"
@@ -62,6 +66,9 @@ bool DocumentCommands::PrepareSave(const QString& path, QByteArray* bytes)
     QString text = memo->Text();
     bool failed = false;
     *bytes = EncodeText(text, format, &failed);
+    // A file that was a single line break keeps it.
+    if (text.isEmpty() && state.loneBreak)
+        *bytes += LineEndBytes(format.lineEnd);
     if (!failed)
         return true;
     const Unencodable lost = FindUnencodable(text, format.encoding);
@@ -69,7 +76,7 @@ bool DocumentCommands::PrepareSave(const QString& path, QByteArray* bytes)
         QStringLiteral(
             "The encoding %1 cannot represent %2 character(s) of this document, the first being "
             "\"%3\" (%4).\nSave with \"?\" in their place?")
-            .arg(format.encoding)
+            .arg(EncodingDisplayName(format.encoding))
             .arg(lost.count)
             .arg(lost.first, CodePointName(lost.first)),
         QMessageBox::Yes | QMessageBox::No);
@@ -79,17 +86,50 @@ bool DocumentCommands::PrepareSave(const QString& path, QByteArray* bytes)
     return true;
 }
 
+bool DocumentCommands::MayReplace(const QString& path, SafeWriteOptions* options)
+{
+    const int index = docs.CurrentIndex();
+    const DocumentFileState& state = docs.DocumentStates.at(index);
+    const FileIdentity now = FileIdentity::Of(path);
+    // Another program wrote the file since it was read or saved here.
+    if (SameFile(path, docs.DocumentFiles.at(index)) && state.disk.exists && now.exists
+        && now != state.disk) {
+        const auto answer = prompts.Confirm(
+            QStringLiteral("\"%1\" was changed on disk by another program. Replace it with this "
+                           "document?")
+                .arg(ExtractName(path)),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    if (IsReadOnlyForEveryone(path)) {
+        const auto answer = prompts.Confirm(
+            QStringLiteral("\"%1\" is read-only. Replace it anyway?").arg(ExtractName(path)),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+        options->replaceReadOnly = true;
+    }
+    return true;
+}
+
 DocumentCommands::SaveOutcome DocumentCommands::WriteCurrent(const QString& path, QString* error)
 {
     QByteArray bytes;
-    if (!PrepareSave(path, &bytes)) {
+    SafeWriteOptions options;
+    if (!MayReplace(path, &options) || !PrepareSave(path, &bytes)) {
         SayStatus(QStringLiteral("! not saved"));
         return SaveOutcome::Declined;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = WriteFileSafely(path, bytes, error);
+    const SafeWriteResult written = WriteFileSafely(path, bytes, options);
     QApplication::restoreOverrideCursor();
-    return written ? SaveOutcome::Written : SaveOutcome::Failed;
+    if (!written.ok) {
+        *error = written.error;
+        if (!written.keptCopy.isEmpty())
+            *error += QStringLiteral("; the new text is in \"%1\"").arg(written.keptCopy);
+    }
+    return written.ok ? SaveOutcome::Written : SaveOutcome::Failed;
 }
 
 // The current document now matches the file at `path`.
@@ -101,9 +141,12 @@ void DocumentCommands::MarkSaved(const QString& path)
     docs.SetCaption(index, ExtractName(path));
     docs.CurrentEditor()->SetModified(false);
     DocumentFileState& state = docs.DocumentStates[index];
+    state.modified = false;
     state.inexact = false;
     state.problem.clear();
     state.pristine.clear();
+    state.disk = FileIdentity::Of(path);
+    state.keptOver = FileIdentity();
     docs.SetTabNote(index, QString());
 }
 
@@ -139,6 +182,14 @@ void DocumentCommands::MSaveAsClick()
     const QString path = prompts.AskSavePath ? prompts.AskSavePath(start) : QString();
     if (path.isEmpty())
         return;
+    // Two tabs on one file would write over each other.
+    if (const int other = docs.IndexOfFile(path, docs.CurrentIndex()); other >= 0) {
+        SayStatus(QStringLiteral("! not saved: \"%1\" is open in tab %2 (\"%3\")")
+                      .arg(ExtractName(path))
+                      .arg(other + 1)
+                      .arg(docs.Caption(other)));
+        return;
+    }
     QString error;
     const SaveOutcome outcome = WriteCurrent(path, &error);
     if (outcome == SaveOutcome::Declined)

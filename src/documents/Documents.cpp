@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -84,13 +86,31 @@ void Documents::SetCaption(int index, const QString& caption)
 
 bool Documents::IsModified(int index) const
 {
-    return Caption(index).startsWith(QLatin1Char('!'));
+    // From the document, never from its caption: a file may be called
+    // "!notes.txt".
+    return index >= 0 && index < DocumentStates.size() && DocumentStates.at(index).modified;
+}
+
+void Documents::SetModifiedMark(int index, bool modified)
+{
+    if (index < 0 || index >= DocumentStates.size())
+        return;
+    DocumentFileState& state = DocumentStates[index];
+    if (state.modified == modified)
+        return;
+    state.modified = modified;
+    if (modified)
+        SetCaption(index, kModifiedMark + Caption(index));
+    else if (Caption(index).startsWith(kModifiedMark))
+        SetCaption(index, Caption(index).mid(kModifiedMark.size()));
+    if (index == CurrentIndex() && w.BtnSave)
+        w.BtnSave->setEnabled(modified);
 }
 
 TextFileFormat Documents::FormatOf(int index) const
 {
     const DocumentFileState& state = DocumentStates.at(index);
-    return TextFileFormat {DocumentEncodings.at(index), state.bom, state.lineEnd};
+    return TextFileFormat {DocumentEncodings.at(index), state.bom, state.lineEnd, state.jisAsciiB};
 }
 
 void Documents::SetTabNote(int index, const QString& note)
@@ -98,10 +118,18 @@ void Documents::SetTabNote(int index, const QString& note)
     w.TC->setTabToolTip(index, note);
 }
 
-int Documents::IndexOfFile(const QString& path) const
+int Documents::IndexOfFile(const QString& path, int except) const
 {
+    // By the file itself where it exists, else by the cleaned absolute path
+    // (letter case counts: Linux file names differ by case).
+    const FileIdentity id = FileIdentity::Of(path);
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     for (int i = 0; i < DocumentFiles.size(); ++i) {
-        if (DocumentFiles.at(i).compare(path, Qt::CaseInsensitive) == 0)
+        if (i == except || DocumentFiles.at(i) == kUntitledFile)
+            continue;
+        const QString other = DocumentFiles.at(i);
+        if (id.exists ? id.SameFileAs(FileIdentity::Of(other))
+                      : QDir::cleanPath(QFileInfo(other).absoluteFilePath()) == clean)
             return i;
     }
     return -1;
@@ -167,8 +195,8 @@ void Documents::MemoCreate(int index)
             DocumentStates[i].pristine.clear();
             if (i == CurrentIndex())
                 MemoSetModified();
-            else if (!IsModified(i))
-                SetCaption(i, kModifiedMark + Caption(i));
+            else
+                SetModifiedMark(i, true);
         }
     });
 
@@ -217,11 +245,9 @@ void Documents::TCChange()
     memo->SetWordWrap(IsDown(w.BtnWordWrap));
     memo->show();
     memo->repaint();
-    // Typing goes on in the document now shown, unless the focus is
-    // elsewhere (a search box, say).
-    if (QWidget* focus = QApplication::focusWidget(); w.window && w.window->isActiveWindow()
-        && (!focus || focus == w.window || qobject_cast<MemoEditor*>(focus)))
-        memo->setFocus(Qt::OtherFocusReason);
+    // Typing goes on in the document now shown, also while a question box
+    // that led here is still going away and the window is not active yet.
+    FocusCurrentEditor();
     SayStatus(curFile());
     if (w.BtnURL)
         w.BtnURL->setEnabled(true);
@@ -232,6 +258,22 @@ void Documents::TCChange()
     UpdateBtnCharset();
     MemoSayStatus();
     emit currentChanged(CurrentIndex());
+}
+
+void Documents::FocusCurrentEditor()
+{
+    MemoEditor* memo = CurrentEditor();
+    if (!memo || !w.window)
+        return;
+    // The window's focus child, which it keeps while it is inactive.
+    if (QWidget* focus = w.window->focusWidget(); focus && focus != memo) {
+        for (QWidget* keeper : FocusKeepers) {
+            if (keeper && keeper->isVisible() && keeper->isAncestorOf(focus) && focus->isVisible())
+                return;
+        }
+    }
+    // Given to an inactive window, the focus arrives when it is activated.
+    memo->setFocus(Qt::OtherFocusReason);
 }
 
 void Documents::TabDelete(int index)
@@ -270,6 +312,7 @@ void Documents::TabDelete(int index)
         w.BtnSave->setEnabled(false);
     UpdateBtnCharset();
     MemoSayStatus();
+    FocusCurrentEditor();
 }
 
 void Documents::TCMouseDown(Qt::MouseButton button, QPoint pos)
@@ -311,21 +354,14 @@ void Documents::MemoSayStatus()
 
 void Documents::MemoModified()
 {
-    if (w.BtnSave && w.BtnSave->isEnabled())
-        return;
-    if (w.BtnSave)
-        w.BtnSave->setEnabled(true);
-    const int i = CurrentIndex();
-    SetCaption(i, kModifiedMark + Caption(i));
+    SetModifiedMark(CurrentIndex(), true);
 }
 
 void Documents::MemoSetModified()
 {
     if (w.BtnSave)
         w.BtnSave->setEnabled(true);
-    const int i = CurrentIndex();
-    if (!IsModified(i))
-        SetCaption(i, kModifiedMark + Caption(i));
+    SetModifiedMark(CurrentIndex(), true);
 }
 
 void Documents::UpdateBtnCharset()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "documents/FileIdentity.h"
 #include "documents/TextFileFormat.h"
 #include <QObject>
 #include <QPoint>
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 #include <functional>
 
@@ -32,6 +34,15 @@ struct DocumentFileState
     // The file's bytes while the document is unchanged and they can be
     // written back exactly; dropped at the first change.
     QByteArray pristine;
+    // The document differs from its file (the tab caption shows "! ").
+    bool modified = false;
+    // The file as it was when read or last written, to notice another
+    // program changing it, and a change the user chose to keep editing over.
+    FileIdentity disk;
+    FileIdentity keptOver;
+    // The file was one line break and nothing else: an empty text keeps it.
+    bool loneBreak = false;
+    bool jisAsciiB = false; // see TextFileFormat
 };
 
 // The controls of the main window that the document tabs work with.
@@ -65,8 +76,10 @@ public:
 
     // The format to write document `index` in.
     TextFileFormat FormatOf(int index) const;
-    // The document holding `path` (letter case ignored), or -1.
-    int IndexOfFile(const QString& path) const;
+    // The document holding the file `path` names (the same file through a
+    // link or another spelling of its path counts), or -1. `except` is
+    // skipped.
+    int IndexOfFile(const QString& path, int except = -1) const;
     // A note on the document's tab, shown when the pointer rests on it.
     void SetTabNote(int index, const QString& note);
     TKivoMenuButton* LinkButton() const { return w.BtnURL; }
@@ -78,7 +91,9 @@ public:
     MemoEditor* CurrentEditor() const;
     QString Caption(int index) const;
     void SetCaption(int index, const QString& caption);
-    bool IsModified(int index) const; // caption begins with "!"
+    bool IsModified(int index) const;
+    // Sets or clears the modified state and the "! " mark of its caption.
+    void SetModifiedMark(int index, bool modified);
 
     QString curFile() const;
     QString curEncoding() const;
@@ -112,6 +127,12 @@ public:
     void Freeze(bool frozen);
 
     bool FMouseFocus = true;
+
+    // Gives the keyboard to the current document's editor, unless a control
+    // inside one of FocusKeepers (a side panel that takes the focus itself,
+    // such as the search boxes) has it.
+    void FocusCurrentEditor();
+    QList<QWidget*> FocusKeepers;
     bool DragScrollActive() const { return m_dragScrollActive; }
 
     // Closing a tab with the right button runs this (the close command with

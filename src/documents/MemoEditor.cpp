@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -31,6 +32,11 @@ MemoEditor::MemoEditor(QWidget* parent)
     viewport()->setMouseTracking(true);
     // The window shows its own context menu; the control shows none.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // An edit invalidates the layout count from the block it starts in.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
+        const int block = document()->findBlock(position).blockNumber();
+        m_laidOutBlocks = qMin(m_laidOutBlocks, qMax(0, block));
+    });
     connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
         if (modified && !m_loading)
             emit modifiedSet();
@@ -208,27 +214,74 @@ void MemoEditor::Redo()
 
 // ---------------------------------------------------------------- display lines
 
-int MemoEditor::CaretLine() const
+void MemoEditor::EnsureLaidOutThrough(int blockNumber) const
 {
-    const QTextCursor c = textCursor();
-    const QTextBlock block = c.block();
+    if (!WordWrap())
+        return; // without wrapping every block is exactly one screen line
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+    if (!layout)
+        return;
+    // A new width or font has made the control throw every layout away.
+    const QString fontKey = document()->defaultFont().key();
+    if (viewport()->width() != m_laidOutWidth || fontKey != m_laidOutFont) {
+        m_laidOutBlocks = 0;
+        m_laidOutWidth = viewport()->width();
+        m_laidOutFont = fontKey;
+    }
+    blockNumber = qMin(blockNumber, document()->blockCount() - 1);
+    if (blockNumber < m_laidOutBlocks)
+        return;
+    bool changed = false;
+    {
+        // One size notice at the end instead of one per block.
+        const QSignalBlocker quiet(layout);
+        for (QTextBlock b = document()->findBlockByNumber(m_laidOutBlocks);
+             b.isValid() && b.blockNumber() <= blockNumber; b = b.next()) {
+            if (b.isVisible() && b.layout()->lineCount() == 0) {
+                layout->ensureBlockLayout(b);
+                changed = true;
+            }
+        }
+    }
+    m_laidOutBlocks = blockNumber + 1;
+    if (changed)
+        emit layout->documentSizeChanged(layout->documentSize());
+}
+
+void MemoEditor::EnsureAllLaidOut() const
+{
+    EnsureLaidOutThrough(document()->blockCount() - 1);
+}
+
+int MemoEditor::DisplayLineAt(int position) const
+{
+    const QTextBlock block = document()->findBlock(position);
+    EnsureLaidOutThrough(block.blockNumber());
     int line = block.firstLineNumber();
     if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
-        const QTextLine inBlock = layout->lineForTextPosition(c.positionInBlock());
+        const QTextLine inBlock = layout->lineForTextPosition(position - block.position());
         if (inBlock.isValid())
             line += inBlock.lineNumber();
     }
     return line;
 }
 
+int MemoEditor::CaretLine() const
+{
+    return DisplayLineAt(textCursor().position());
+}
+
 int MemoEditor::TopLine() const
 {
-    // The vertical scroll bar of a plain-text editor counts display lines.
+    // The vertical scroll bar of a plain-text editor counts display lines,
+    // once the blocks above the top one are laid out.
+    EnsureLaidOutThrough(firstVisibleBlock().blockNumber());
     return verticalScrollBar()->value();
 }
 
 int MemoEditor::DisplayLineCount() const
 {
+    EnsureAllLaidOut();
     return document()->lineCount();
 }
 
@@ -244,6 +297,7 @@ int MemoEditor::VerticalOffset() const
 
 void MemoEditor::SetVerticalOffset(int pixels)
 {
+    EnsureAllLaidOut();
     verticalScrollBar()->setValue(qMax(0, pixels) / LineHeight());
 }
 
@@ -259,6 +313,7 @@ void MemoEditor::SetHorizontalOffset(int pixels)
 
 void MemoEditor::ScrollToLine(int displayLine)
 {
+    EnsureAllLaidOut();
     verticalScrollBar()->setValue(displayLine);
 }
 

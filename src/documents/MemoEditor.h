@@ -103,9 +103,22 @@ protected:
 private:
     QPoint ClientPoint(const QPointF& viewportPos) const;
     void ReplaceAll(const QString& text);
+    // The display line of a text position.
+    int DisplayLineAt(int position) const;
+    // With word wrap, the control lays out only the blocks it has painted
+    // and counts every other block as one screen line. These lay out the
+    // blocks up to `blockNumber` (or all of them) so that line numbers are
+    // exact; blocks laid out once stay counted until an edit or a new width.
+    void EnsureLaidOutThrough(int blockNumber) const;
+    void EnsureAllLaidOut() const;
 
     QSyntaxHighlighter* m_highlighter = nullptr;
     int m_updateDepth = 0;
     quint64 m_textVersion = 0;
     bool m_loading = false;
+    // Blocks [0, m_laidOutBlocks) are known to be laid out at the width and
+    // font recorded with them.
+    mutable int m_laidOutBlocks = 0;
+    mutable int m_laidOutWidth = -1;
+    mutable QString m_laidOutFont;
 };

@@ -76,7 +76,50 @@ QString EncodingNameFor(int code)
     }
 }
 
-DecodedFile DecodeFile(const QByteArray& raw)
+QString EncodingDisplayName(const QString& encoding)
+{
+    // A document classified as neither is read and written as Shift_JIS.
+    return encoding == QLatin1String("none") ? QStringLiteral("SJIS") : encoding;
+}
+
+QChar FirstCharacterTheEditorCannotHold(QStringView text)
+{
+    // The paragraph separator and the two frame marks of Qt's text document.
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+            return c;
+    }
+    return QChar();
+}
+
+namespace {
+
+// Decodes bytes known (or said) to be in `encoding`.
+QString DecodeAs(const QByteArray& bytes, const QString& encoding, bool* error)
+{
+    if (encoding == QLatin1String("UTF8")) {
+        const bool bom = bytes.startsWith(kUtf8Bom);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text
+            = decoder.decode(bom ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes));
+        *error = decoder.hasError();
+        return text;
+    }
+    std::string sjis;
+    if (encoding == QLatin1String("EUC"))
+        sjis = EucToSjis(View(bytes));
+    else if (encoding == QLatin1String("JIS"))
+        sjis = JisToSjis(View(bytes));
+    else
+        return DecodeWindows31J(bytes, error);
+    return DecodeWindows31J(
+        QByteArrayView(sjis.data(), static_cast<qsizetype>(sjis.size())), error);
+}
+
+} // namespace
+
+DecodedFile DecodeFile(const QByteArray& raw, const QString& forcedEncoding)
 {
     DecodedFile out;
     QByteArray bytes = raw;
@@ -84,12 +127,17 @@ DecodedFile DecodeFile(const QByteArray& raw)
         bytes.truncate(eof);
         out.cutAt1A = true;
     }
-    out.format.lineEnd = DetectLineEnd(bytes);
+    const LineBreakCensus breaks = CountLineBreaks(bytes);
+    out.format.lineEnd = breaks.mostFrequent();
 
     bool multiByte = false;
     const bool hasBom = bytes.startsWith(kUtf8Bom);
     bool decodeError = false;
-    if (IsValidUtf8(bytes, &multiByte) && (hasBom || multiByte)) {
+    if (!forcedEncoding.isEmpty()) {
+        out.format.encoding = forcedEncoding;
+        out.format.bom = forcedEncoding == QLatin1String("UTF8") && hasBom;
+        out.text = DecodeAs(bytes, forcedEncoding, &decodeError);
+    } else if (IsValidUtf8(bytes, &multiByte) && (hasBom || multiByte)) {
         out.format.encoding = QStringLiteral("UTF8");
         out.format.bom = hasBom;
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -108,18 +156,30 @@ DecodedFile DecodeFile(const QByteArray& raw)
         }
     }
 
+    out.format.jisAsciiB = out.format.encoding == QLatin1String("JIS") && bytes.contains("\x1B(B");
+
     if (out.cutAt1A) {
         out.problem = QStringLiteral(
             "reading stopped at a 0x1A byte; what follows it is not in the editor");
     } else if (decodeError) {
-        out.problem = QStringLiteral("some bytes are not valid %1 text").arg(out.format.encoding);
+        out.problem = QStringLiteral("some bytes are not valid %1 text")
+                          .arg(EncodingDisplayName(out.format.encoding));
+    } else if (breaks.mixed()) {
+        out.problem = QStringLiteral("its line breaks are not all of one kind (%1); saving writes "
+                                     "every break as %2")
+                          .arg(breaks.describe(), LineEndName(out.format.lineEnd));
+    } else if (const QChar odd = FirstCharacterTheEditorCannotHold(out.text); !odd.isNull()) {
+        out.problem
+            = QStringLiteral("it holds the character U+%1, which the editor turns into a "
+                             "line break")
+                  .arg(QStringLiteral("%1").arg(odd.unicode(), 4, 16, QLatin1Char('0')).toUpper());
     } else {
         const QByteArray again = EncodeChars(out.text, out.format);
         const bool jis = out.format.encoding == QLatin1String("JIS");
         out.exact = jis ? CanonicalJis(again) == CanonicalJis(bytes) : again == bytes;
         if (!out.exact)
             out.problem = QStringLiteral("its bytes do not convert back to themselves as %1")
-                              .arg(out.format.encoding);
+                              .arg(EncodingDisplayName(out.format.encoding));
     }
     return out;
 }
@@ -148,12 +208,17 @@ QByteArray EncodeCharacters(
 
 // Shift_JIS bytes to the document's Japanese encoding. The text is known to
 // be Shift_JIS here, so it is converted directly rather than classified again.
-QByteArray FromShiftJis(QByteArray sjis, const QString& encoding)
+QByteArray FromShiftJis(QByteArray sjis, const TextFileFormat& format)
 {
-    if (encoding == QLatin1String("EUC"))
+    if (format.encoding == QLatin1String("EUC"))
         return Bytes(SjisToEuc(View(sjis)));
-    if (encoding == QLatin1String("JIS"))
-        return Bytes(SjisToJis(View(sjis)));
+    if (format.encoding == QLatin1String("JIS")) {
+        QByteArray jis = Bytes(SjisToJis(View(sjis)));
+        // ESC never occurs inside a character in 7-bit JIS.
+        if (format.jisAsciiB)
+            jis.replace(QByteArrayLiteral("\x1B(J"), QByteArrayLiteral("\x1B(B"));
+        return jis;
+    }
     return sjis;
 }
 
@@ -162,7 +227,7 @@ QByteArray FromShiftJis(QByteArray sjis, const QString& encoding)
 QByteArray EncodeChars(const QString& text, const TextFileFormat& format, bool* failed)
 {
     QByteArray bytes = EncodeCharacters(text, format, failed, 0);
-    return IsUtf8(format.encoding) ? bytes : FromShiftJis(std::move(bytes), format.encoding);
+    return IsUtf8(format.encoding) ? bytes : FromShiftJis(std::move(bytes), format);
 }
 
 QByteArray EncodeText(const QString& text, const TextFileFormat& format, bool* failed)
@@ -178,7 +243,7 @@ QByteArray EncodeText(const QString& text, const TextFileFormat& format, bool* f
     if (format.lineEnd != LineEnd::LF)
         bytes.replace("\n", lineEnd);
     bytes.append(lineEnd);
-    return IsUtf8(format.encoding) ? bytes : FromShiftJis(std::move(bytes), format.encoding);
+    return IsUtf8(format.encoding) ? bytes : FromShiftJis(std::move(bytes), format);
 }
 
 Unencodable FindUnencodable(const QString& text, const QString& encoding)

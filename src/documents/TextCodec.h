@@ -21,8 +21,18 @@ struct DecodedFile
 
 // Reads a file's content: up to the first 0x1A byte, UTF-8 when it is valid
 // UTF-8 with at least one multi-byte character or a byte-order mark, else
-// classified and converted as a Japanese encoding.
-DecodedFile DecodeFile(const QByteArray& raw);
+// classified and converted as a Japanese encoding. A `forcedEncoding`
+// ("SJIS", "EUC", "JIS" or "UTF8") skips the classification.
+DecodedFile DecodeFile(const QByteArray& raw, const QString& forcedEncoding = QString());
+
+// The name a message gives an encoding: its own, or "SJIS" for "none",
+// whose documents are read and written as Shift_JIS.
+QString EncodingDisplayName(const QString& encoding);
+
+// Characters the editor control turns into line breaks, so that a text
+// holding them cannot be shown and written back unchanged. The first one,
+// or a null QChar.
+QChar FirstCharacterTheEditorCannotHold(QStringView text);
 
 // The encoding name recorded for a document whose bytes classify as `code`.
 QString EncodingNameFor(int japaneseCode);

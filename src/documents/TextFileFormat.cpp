@@ -1,18 +1,80 @@
 #include "documents/TextFileFormat.h"
 
+#include <QStringList>
 #include <cstring>
+
+LineBreakCensus CountLineBreaks(QByteArrayView bytes)
+{
+    LineBreakCensus census;
+    const char* data = bytes.data();
+    const qsizetype n = bytes.size();
+    bool seen = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        LineEnd style;
+        if (c == '\r')
+            style = (i + 1 < n && data[i + 1] == '\n') ? LineEnd::CRLF : LineEnd::CR;
+        else
+            style = (i + 1 < n && data[i + 1] == '\r') ? LineEnd::LFCR : LineEnd::LF;
+        if (style == LineEnd::CRLF || style == LineEnd::LFCR)
+            ++i;
+        ++census.count[static_cast<int>(style)];
+        if (!seen) {
+            census.first = style;
+            seen = true;
+        }
+    }
+    return census;
+}
+
+bool LineBreakCensus::mixed() const
+{
+    int styles = 0;
+    for (qsizetype c : count)
+        styles += c > 0;
+    return styles > 1;
+}
+
+LineEnd LineBreakCensus::mostFrequent() const
+{
+    LineEnd best = first;
+    for (int s = 0; s < 4; ++s) {
+        if (count[s] > count[static_cast<int>(best)])
+            best = static_cast<LineEnd>(s);
+    }
+    return total() ? best : LineEnd::LF;
+}
+
+QString LineBreakCensus::describe() const
+{
+    QStringList parts;
+    for (LineEnd style : {LineEnd::CRLF, LineEnd::LF, LineEnd::CR, LineEnd::LFCR}) {
+        if (const qsizetype n = count[static_cast<int>(style)])
+            parts << QStringLiteral("%1 %2").arg(n).arg(LineEndName(style));
+    }
+    return parts.join(QStringLiteral(", "));
+}
 
 LineEnd DetectLineEnd(QByteArrayView bytes)
 {
-    const char* data = bytes.data();
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (data[i] == '\n')
-            return LineEnd::LF;
-        if (data[i] == '\r')
-            return (i + 1 < n && data[i + 1] == '\n') ? LineEnd::CRLF : LineEnd::CR;
+    return CountLineBreaks(bytes).mostFrequent();
+}
+
+QString LineEndName(LineEnd lineEnd)
+{
+    switch (lineEnd) {
+    case LineEnd::CRLF:
+        return QStringLiteral("CR LF");
+    case LineEnd::CR:
+        return QStringLiteral("CR");
+    case LineEnd::LFCR:
+        return QStringLiteral("LF CR");
+    case LineEnd::LF:
+        break;
     }
-    return LineEnd::LF;
+    return QStringLiteral("LF");
 }
 
 QByteArray LineEndBytes(LineEnd lineEnd)
@@ -22,6 +84,8 @@ QByteArray LineEndBytes(LineEnd lineEnd)
         return QByteArrayLiteral("\r\n");
     case LineEnd::CR:
         return QByteArrayLiteral("\r");
+    case LineEnd::LFCR:
+        return QByteArrayLiteral("\n\r");
     case LineEnd::LF:
         break;
     }

@@ -1,5 +1,5 @@
 // Opening, saving and closing real files through the real window.
-#include "WindowFixture.h"
+#include "FilesFixture.h"
 
 #include "app/PopupMenuPanel.h"
 #include "controls/KivoMenuButton.h"
@@ -14,66 +14,6 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
-namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QString Sample(const char* name)
-{
-    return QStringLiteral(KIVO_FIXTURES_DIR "/files/") + QLatin1String(name);
-}
-
-QString SampleText()
-{
-    return QString::fromUtf8(ReadBytes(Sample("sample.utf8.txt")))
-        .chopped(1); // without the last LF
-}
-
-} // namespace
-
-class Files : public WindowFixture
-{
-protected:
-    // A copy of a sample in the temporary folder, so saving never touches
-    // the repository's samples.
-    QString Copy(const char* sample, const QString& as = QString())
-    {
-        const QString to = dir.filePath(as.isEmpty() ? QLatin1String(sample) : as);
-        QFile::remove(to);
-        EXPECT_TRUE(QFile::copy(Sample(sample), to));
-        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-        return to;
-    }
-    QString Make(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        WriteBytes(path, bytes);
-        return path;
-    }
-    void Open(const QString& path) { form->commands().AddFile(path); }
-    void Save() { Press(Qt::CTRL | Qt::Key_S); }
-    // An edit that leaves the text as it was but marks the document.
-    void TouchAndRevert()
-    {
-        Type(QStringLiteral("x"));
-        QTest::keyClick(memo(), Qt::Key_Backspace);
-        ASSERT_TRUE(docs().IsModified(docs().CurrentIndex()));
-    }
-
-    QTemporaryDir dir;
-};
 
 TEST_F(Files, EachEncodingOpensAndSavesBackByteForByte)
 {
@@ -117,14 +57,14 @@ TEST_F(Files, SevenBitJisWithEitherOpeningSequence)
     for (const char* sample : {"sample.jis.txt", "sample.jisold.txt"}) {
         SCOPED_TRACE(sample);
         const QString path = Copy(sample);
-        QByteArray expected = ReadBytes(Sample("sample.jis.txt"));
+        const QByteArray expected = ReadBytes(Sample("sample.jis.txt"));
         Open(path);
         EXPECT_EQ(docs().curEncoding(), QStringLiteral("JIS"));
         EXPECT_EQ(memo()->Text(), SampleText());
         TouchAndRevert();
         Save();
-        // Runs are written ESC $ B ... ESC ( J.
-        expected.replace("\x1B(B", "\x1B(J");
+        // Runs are written ESC $ B ... ESC ( B: the file's own return to
+        // ASCII is kept, so strict decoders read \\ and ~ as before.
         EXPECT_EQ(ReadBytes(path), expected);
         EXPECT_TRUE(questions.isEmpty()) << "a file written elsewhere in JIS reads exactly";
     }
@@ -243,7 +183,7 @@ TEST_F(Files, LineEndsFollowTheFileAndTheLastLineGetsABreak)
         {"crlf.txt", "a\r\nb\r\n", "xa\r\nb\r\n"},
         {"cr.txt", "a\rb\r", "xa\rb\r"},
         {"none.txt", "ab", "xab\n"},
-        {"mixed.txt", "a\r\nb\nc", "xa\r\nb\r\nc\r\n"},
+        {"lfcr.txt", "a\n\rb\n\r", "xa\n\rb\n\r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +225,12 @@ TEST_F(Files, AddFileRefusesPicturesAndReusesOrSwitchesTabs)
     const QString other = Make(QStringLiteral("other.txt"), "other");
     Open(other);
     EXPECT_EQ(docs().Count(), 2);
-    Open(dir.filePath(QStringLiteral("photo.BMP"))); // the first file in other letter case
+    // Letter case makes another file here: it does not exist, so it fails.
+    Open(dir.filePath(QStringLiteral("photo.BMP")));
+    EXPECT_EQ(docs().Count(), 2);
+    EXPECT_TRUE(
+        form->windowTitle().startsWith(QStringLiteral(" !KivoEditorPro - ! failed to open")));
+    Open(dir.path() + QStringLiteral("/./PHOTO.BMP")); // the first file, spelt otherwise
     EXPECT_EQ(docs().Count(), 2);
     EXPECT_EQ(docs().CurrentIndex(), 0) << "switched to the open document";
 
@@ -376,30 +321,51 @@ TEST_F(Files, TheCloseQuestionRepeatsAfterACancelledSaveDialog)
         form->windowTitle(), QStringLiteral(" !KivoEditorPro - closed \"new and untitled file\""));
 }
 
+// A disk that fills up part-way through a save, for texts small enough to sit
+// in a write buffer and large enough to need many writes.
 TEST_F(Files, AFailedWriteLeavesTheOldFileIntact)
 {
-    const QString path = Make(QStringLiteral("big.txt"), "old content\n");
-    Open(path);
-    memo()->SetText(QString(64 * 1024, QLatin1Char('x')));
-    Type(QStringLiteral("y"));
-
-    // Let the disk "fill up": writes beyond 4 KiB fail.
+    struct Case
+    {
+        qsizetype size;
+        rlim_t limit; // bytes the "disk" takes before it is full
+    };
+    const Case cases[] = {{100, 0}, {100, 50}, {4096, 4000}, {16 * 1024, 8192}, {64 * 1024, 4096},
+        {1024 * 1024, 1024 * 1024 - 1}};
     signal(SIGXFSZ, SIG_IGN);
-    rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    savePath.clear();
-    Save();
-    setrlimit(RLIMIT_FSIZE, &saved);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, disk full at " << c.limit);
+        const QString path = Make(QStringLiteral("big.txt"), "old content\n");
+        Open(path);
+        QString text;
+        while (text.size() < c.size - 2)
+            text += QLatin1Char(text.size() % 100 == 99 ? '\n' : 'x');
+        memo()->SetText(text);
+        Type(QStringLiteral("y"));
+        saveDialogs = 0;
 
-    EXPECT_EQ(ReadBytes(path), QByteArray("old content\n"));
-    EXPECT_TRUE(docs().IsModified(0));
-    EXPECT_EQ(saveDialogs, 1) << "Save offers another name";
-    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral(" !KivoEditorPro - ! failed")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("big.txt")})
-        << "no temporary file is left behind";
+        rlimit saved {};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = c.limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        savePath.clear();
+        Save();
+        setrlimit(RLIMIT_FSIZE, &saved);
+
+        EXPECT_EQ(ReadBytes(path), QByteArray("old content\n"));
+        EXPECT_TRUE(docs().IsModified(0));
+        EXPECT_EQ(saveDialogs, 1) << "Save offers another name";
+        EXPECT_EQ(form->windowTitle(),
+            QStringLiteral(" !KivoEditorPro - ! failed: File too large (%1)").arg(path));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("big.txt")})
+            << "no temporary file is left behind";
+        // The same text saves once there is room again.
+        Save();
+        EXPECT_EQ(ReadBytes(path).size(), c.size);
+        EXPECT_FALSE(docs().IsModified(0));
+        Press(Qt::CTRL | Qt::Key_Q);
+    }
 }
 
 TEST_F(Files, SavingKeepsPermissionsAndFollowsLinks)

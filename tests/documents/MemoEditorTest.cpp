@@ -2,6 +2,9 @@
 #include "documents/LineBreaks.h"
 
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 TEST(LineBreaks, EveryBreakStyleBecomesOneLF)
@@ -98,6 +101,48 @@ TEST_F(MemoEditorTest, DisplayLinesCountWrappedLinesOncePerScreenLine)
     QTest::qWait(10);
     EXPECT_EQ(memo.DisplayLineCount(), 2);
     EXPECT_EQ(memo.CaretLine(), 1);
+}
+
+// Blocks the control has not painted yet must count with all their screen
+// lines, before any scrolling and after paging through the whole text.
+TEST_F(MemoEditorTest, WrappedLineNumbersAreRightWhateverHasBeenPainted)
+{
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("word ").repeated(30)
+                + QString::number(i).rightJustified(3, QLatin1Char('0'));
+    memo.SetWordWrap(true);
+    memo.SetText(lines.join(QLatin1Char('\n')));
+    memo.SetSelectionStart(memo.TextLength()); // caret at the end, nothing scrolled yet
+    const int atEnd = memo.CaretLine();
+    const int perLine = memo.document()->firstBlock().layout()->lineCount();
+    ASSERT_GT(perLine, 1) << "every line wraps";
+    EXPECT_EQ(atEnd, 300 * perLine - 1);
+    EXPECT_EQ(memo.DisplayLineCount(), 300 * perLine);
+
+    // Page through everything, as a user paging down would.
+    for (int top = 0; top < memo.DisplayLineCount(); top += 10) {
+        memo.ScrollToLine(top);
+        QTest::qWait(0);
+    }
+    EXPECT_EQ(memo.CaretLine(), atEnd);
+    memo.ScrollToLine(40 * perLine);
+    EXPECT_EQ(memo.TopLine(), 40 * perLine);
+
+    // An edit that adds wrapped lines above the caret is counted too.
+    memo.SetSelectionStart(0);
+    memo.SetSelectedText(lines.first() + QLatin1Char('\n'));
+    memo.SetSelectionStart(memo.TextLength());
+    EXPECT_EQ(memo.CaretLine(), 301 * perLine - 1);
+
+    // A narrower window wraps into more lines.
+    memo.resize(250, 300);
+    QTest::qWait(0);
+    memo.SetSelectionStart(memo.TextLength());
+    const int caret = memo.CaretLine();
+    const int narrower = memo.document()->lastBlock().layout()->lineCount();
+    EXPECT_GT(narrower, perLine);
+    EXPECT_EQ(caret, 301 * narrower - 1);
 }
 
 TEST_F(MemoEditorTest, ScrollingByLinesAndPixels)

@@ -42,6 +42,10 @@ TEST(KivoconvCommandLine, ReadsCommands)
         {"convert --from=utf8 --to sjis -oout -", Command::Convert, {"-"}, Encoding::Utf8,
             Encoding::Sjis, "out"},
         {"convert --to euc -- -in", Command::Convert, {"-in"}, {}, Encoding::Euc, ""},
+        {"convert --to euc -o - in", Command::Convert, {"in"}, {}, Encoding::Euc, "-"},
+        {"convert --to euc -o- in", Command::Convert, {"in"}, {}, Encoding::Euc, "-"},
+        {"convert --to euc -o ./--help", Command::Convert, {}, {}, Encoding::Euc, "./--help"},
+        {"convert --to euc -- --help", Command::Convert, {"--help"}, {}, Encoding::Euc, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -75,6 +79,15 @@ TEST(KivoconvCommandLine, RefusesWhatItDoesNotKnow)
         {"convert --to euc a b", "convert takes one input, not 2"},
         {"convert --to euc --in-place a", "unknown option \"--in-place\""},
         {"convert --tox euc", "unknown option \"--tox\""},
+        // An option where a value belongs is no value, and no wish for help.
+        {"convert --to euc -o --help in", "-o needs a value, not the option \"--help\""},
+        {"convert --to euc -o -h in", "-o needs a value, not the option \"-h\""},
+        {"convert --to euc -o --to jis", "-o needs a value, not the option \"--to\""},
+        {"convert --to --help", "--to needs a value, not the option \"--help\""},
+        {"convert --to euc --from -h", "--from needs a value, not the option \"-h\""},
+        {"convert --to euc -o=x in", "unknown option \"-o=x\""},
+        {"convert --to euc -o= in", "unknown option \"-o=\""},
+        {"detect -o --help", "unknown option \"-o\""},
     };
     for (const auto& [line, error] : cases) {
         SCOPED_TRACE(line);

@@ -74,6 +74,51 @@ TEST(KivoconvConvert, ChoosesTheConverter)
     }
 }
 
+// The editor's UTF-8 rule comes first: such text is neither detected nor
+// converted as Shift_JIS, whose detector would claim most of it.
+TEST(KivoconvConvert, TellsUtf8AsTheEditorDoes)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::pair<std::string, const char*> detected[] = {
+        {Utf8Kanji + "\n", "UTF8"}, {"abc\xC3\xA9", "UTF8"}, // one two-byte character is enough
+        {"\xEF\xBD\xB1", "UTF8"}, // half-width katakana ｱ
+        {bom, "UTF8"}, {bom + "plain", "UTF8"}, {"plain\n", "CodeAscii"}, {"", "CodeAscii"},
+        {SjisKanji, "CodeSjis"}, {"ab\xE3\x81", "CodeSjis"}, // cut short: not UTF-8
+        {"\xED\xA0\x80", "CodeSjis"}, // a surrogate: not UTF-8
+        {"\xC0\xAF", "CodeAmbiguous"}, // overlong: not UTF-8
+    };
+    for (const auto& [text, name] : detected) {
+        SCOPED_TRACE(text);
+        EXPECT_STREQ(DetectedName(text), name);
+        EXPECT_EQ(IsUtf8Text(text), std::string(name) == "UTF8");
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        Encoding to;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"to Shift_JIS", Utf8Kanji, Encoding::Sjis, SjisKanji},
+        {"to EUC-JP", Utf8Kanji, Encoding::Euc, EucKanji},
+        {"to JIS", Utf8Kanji + "\n", Encoding::Jis, JisKanji},
+        {"byte order mark dropped", bom + Utf8Kanji, Encoding::Sjis, SjisKanji},
+        {"to UTF-8 copied as it is", bom + Utf8Kanji, Encoding::Utf8, bom + Utf8Kanji},
+        {"half-width katakana stays half-width", "\xEF\xBD\xB1", Encoding::Euc,
+            Bytes({0x8E, 0xB1})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Converted(c.text, {}, c.to), c.expected);
+    }
+    // A character outside Windows-31J is reported, not turned into mojibake.
+    const CodingResult r = Convert("a\xF0\x9F\x98\x80", {}, Encoding::Sjis);
+    EXPECT_EQ(r.status, CodingResult::Unencodable);
+    EXPECT_EQ(r.offset, 1u);
+}
+
 TEST(KivoconvConvert, FailureOffsetsCountInputBytes)
 {
     struct Case

@@ -58,6 +58,34 @@ hex() {
   od -An -tx1 "$1" | tr -d ' \n'
 }
 
+# repeated BYTES SIZE: SIZE bytes of the two-byte character BYTES over and
+# over, with an "a" at the end when SIZE is odd.
+repeated() {
+  local s=$1
+  while [ ${#s} -lt "$2" ]; do s=$s$s; done
+  printf '%s' "${s:0:$(($2 / 2 * 2))}"
+  [ $(($2 % 2)) -eq 0 ] || printf a
+}
+
+# limited BYTES ARGS...: kivoconv under a file-size limit of BYTES, which
+# fails a write past it as a full disk does; the status goes to $status.
+# The limit holds for every regular file, so the messages come through a
+# pipe; standard output goes to $work/out, under the limit too.
+limited() {
+  local bytes=$1 messages
+  shift
+  status=0
+  messages=$(prlimit --fsize="$bytes" "$kivoconv" "$@" 2>&1 >"$work/out") || status=$?
+  printf '%s\n' "$messages" >"$work/err"
+}
+
+# leaves_only DIR NAMES...: DIR holds exactly NAMES, hidden files counted.
+leaves_only() {
+  local dir=$1
+  shift
+  [ "$(ls -A "$dir")" = "$(printf '%s\n' "$@" | sed '/^$/d')" ] || fail "$dir holds: $(ls -A "$dir")"
+}
+
 case $case_name in
 detect)
   cd "$fixtures"
@@ -203,11 +231,176 @@ output)
   run 0 convert --to utf8 -o "$work/old.txt" "$fixtures/text.sjis.txt"
   same "$work/old.txt" "$fixtures/text.utf8.txt"
   [ "$(stat -c %a "$work/old.txt")" = 640 ] || fail "OUT lost its mode"
-  [ "$(ls "$work")" = "$(printf '%s\n' converted.txt err old.txt out)" ] || fail "left behind: $(ls "$work")"
+  leaves_only "$work" converted.txt err old.txt out
   # OUT may be IN: the input is read whole first.
   cp "$fixtures/text.jis.txt" "$work/self.txt"
   run 0 convert --to sjis -o "$work/self.txt" "$work/self.txt"
   same "$work/self.txt" "$fixtures/text.sjis.txt"
+  # A symbolic link stays a link; the file it points to is replaced.
+  cp "$fixtures/text.sjis.txt" "$work/real.txt"
+  ln -s real.txt "$work/link.txt"
+  run 0 convert --to euc -o "$work/link.txt" "$work/link.txt"
+  [ -L "$work/link.txt" ] || fail "the link was replaced"
+  same "$work/real.txt" "$fixtures/text.euc.txt"
+  ;;
+utf8-input)
+  # The editor's UTF-8 rule comes before the Japanese detector: well-formed
+  # UTF-8 with a character beyond ASCII, or a byte order mark, is UTF-8.
+  { printf '\xef\xbb\xbf'; cat "$fixtures/text.utf8.txt"; } >"$work/bom.utf8"
+  printf '\xef\xbb\xbfplain\n' >"$work/bom-ascii.utf8"
+  # FILE | what detect prints
+  while IFS='|' read -r file name; do
+    run 0 detect "$file"
+    [ "$(cat "$work/out")" = "$name" ] || fail "detect $file: $(cat "$work/out"), expected $name"
+  done <<TABLE
+$fixtures/text.utf8.txt|UTF8
+$fixtures/kana.utf8.txt|UTF8
+$work/bom.utf8|UTF8
+$work/bom-ascii.utf8|UTF8
+$fixtures/text.sjis.txt|CodeSjis
+$fixtures/text.euc.txt|CodeEuc
+$fixtures/kana.sjis.txt|CodeAmbiguous
+TABLE
+  printf 'plain\n' | "$kivoconv" detect >"$work/out"
+  [ "$(cat "$work/out")" = CodeAscii ] || fail "ASCII is not UTF8: $(cat "$work/out")"
+  # A cut sequence is no UTF-8: the Japanese detector decides.
+  printf 'ab\xe3\x81' | "$kivoconv" detect >"$work/out"
+  [ "$(cat "$work/out")" != UTF8 ] || fail "cut UTF-8 detected as UTF8"
+  run 0 detect "$fixtures/text.utf8.txt" "$fixtures/text.sjis.txt"
+  printf '%s\n' "$fixtures/text.utf8.txt: UTF8" "$fixtures/text.sjis.txt: CodeSjis" >"$work/expected"
+  same "$work/out" "$work/expected"
+
+  # Converted from UTF-8 without --from, as with it.
+  roman_close "$fixtures/text.jis.txt" >"$work/text.jis.txt"
+  cp "$fixtures/text.sjis.txt" "$fixtures/text.euc.txt" "$work/"
+  for enc in sjis euc jis; do
+    run 0 convert --to "$enc" "$fixtures/text.utf8.txt"
+    same "$work/out" "$work/text.$enc.txt"
+    run 0 convert --to "$enc" "$work/bom.utf8"
+    same "$work/out" "$work/text.$enc.txt"
+  done
+  run 0 convert --to euc "$fixtures/kana.utf8.txt"
+  same "$work/out" "$fixtures/kana.euc.txt"
+  # Already UTF-8: copied as it is, byte order mark and all.
+  for file in "$fixtures/text.utf8.txt" "$work/bom.utf8"; do
+    run 0 convert --to utf8 "$file"
+    same "$work/out" "$file"
+  done
+  # A character with no Windows-31J code stops the conversion, no mojibake.
+  printf 'ab\xf0\x9f\x98\x80\n' >"$work/emoji.utf8"
+  run 1 convert --to sjis "$work/emoji.utf8"
+  says "$work/err" "kivoconv: $work/emoji.utf8: cannot convert: byte offset 2: U+1F600"
+  empty "$work/out"
+  # --from still overrides: the same bytes read as Shift_JIS.
+  printf '\xe4\xba\x9c\n' >"$work/kanji.utf8"
+  run 0 convert --from sjis --to euc "$work/kanji.utf8"
+  [ "$(hex "$work/out")" != b0a10a ] || fail "--from sjis was not applied"
+  ;;
+fifo)
+  # A named pipe is written into, and stays a pipe; the reader gets it all,
+  # more than a pipe holds at once.
+  cp "$fixtures/text.sjis.txt" "$work/big.sjis"
+  cp "$fixtures/text.euc.txt" "$work/big.euc"
+  while [ "$(stat -c %s "$work/big.sjis")" -lt 200000 ]; do
+    cat "$work/big.sjis" "$work/big.sjis" >"$work/twice" && mv "$work/twice" "$work/big.sjis"
+    cat "$work/big.euc" "$work/big.euc" >"$work/twice" && mv "$work/twice" "$work/big.euc"
+  done
+  mkfifo "$work/pipe"
+  cat "$work/pipe" >"$work/got" &
+  reader=$!
+  status=0
+  "$kivoconv" convert --to euc -o "$work/pipe" "$work/big.sjis" 2>"$work/err" || status=$?
+  if [ "$status" -ne 0 ] || [ ! -p "$work/pipe" ]; then
+    kill "$reader" 2>/dev/null || true
+    fail "writing into a named pipe: status $status, pipe kept: $([ -p "$work/pipe" ] && echo yes || echo no): $(cat "$work/err")"
+  fi
+  wait "$reader"
+  same "$work/got" "$work/big.euc"
+  leaves_only "$work" big.euc big.sjis err got pipe
+  ;;
+device)
+  # A device is written into, and stays a device. Nodes of our own when we
+  # may make them; the system's only when we cannot replace them anyway.
+  if mknod "$work/null" c 1 3 2>/dev/null && mknod "$work/full" c 1 7 2>/dev/null \
+    && echo probe >"$work/null" 2>/dev/null; then
+    null=$work/null full=$work/full
+  elif [ ! -w /dev ]; then
+    null=/dev/null full=/dev/full
+  else
+    echo "SKIP [$case_name]: no device nodes of our own"
+    exit 0
+  fi
+  run 0 convert --to euc -o "$null" "$fixtures/text.sjis.txt"
+  [ -c "$null" ] || fail "$null is no longer a device"
+  run 1 convert --to euc -o "$full" "$fixtures/text.sjis.txt"
+  says "$work/err" "kivoconv: $full: cannot write: No space left on device"
+  [ -c "$full" ] || fail "$full is no longer a device"
+  ;;
+full-disk)
+  # A file-size limit stands for a full disk. Sizes around the buffers a
+  # writer might keep back, each with the limit below it: the run fails
+  # with the system's reason, a new OUT is not made, an old OUT and an
+  # input that is also OUT stay as they were, nothing is left behind.
+  mkdir "$work/d"
+  while read -r size limit; do
+    repeated $'\x88\x9f' "$size" >"$work/in.sjis"
+    repeated $'\xb0\xa1' "$size" >"$work/in.euc"
+    row="$size bytes, limit $limit"
+
+    limited "$limit" convert --to euc -o "$work/d/new" "$work/in.sjis"
+    [ "$status" -eq 1 ] || fail "$row: new OUT: exit $status"
+    says "$work/err" "kivoconv: $work/d/new: cannot write: File too large"
+    leaves_only "$work/d"
+
+    echo keep >"$work/d/old"
+    limited "$limit" convert --to euc -o "$work/d/old" "$work/in.sjis"
+    [ "$status" -eq 1 ] || fail "$row: old OUT: exit $status"
+    [ "$(cat "$work/d/old")" = keep ] || fail "$row: old OUT changed"
+    leaves_only "$work/d" old
+
+    cp "$work/in.sjis" "$work/d/self"
+    limited "$limit" convert --to euc -o "$work/d/self" "$work/d/self"
+    [ "$status" -eq 1 ] || fail "$row: -o f f: exit $status"
+    same "$work/d/self" "$work/in.sjis"
+    leaves_only "$work/d" old self
+
+    # At the limit itself everything fits.
+    limited "$size" convert --to euc -o "$work/d/self" "$work/d/self"
+    [ "$status" -eq 0 ] || fail "$size bytes at their own limit: exit $status: $(cat "$work/err")"
+    same "$work/d/self" "$work/in.euc"
+    rm "$work/d/old" "$work/d/self"
+  done <<'TABLE'
+100 0
+100 99
+4096 4095
+4097 4096
+16383 8192
+16385 16384
+65536 65535
+65537 65536
+1048576 524288
+1048576 1048575
+TABLE
+  # Standard output onto a file under the limit: the same failure.
+  repeated $'\x88\x9f' 20000 >"$work/in.sjis"
+  limited 10000 convert --to euc "$work/in.sjis"
+  [ "$status" -eq 1 ] || fail "standard output over the limit: exit $status"
+  says "$work/err" "kivoconv: standard output: cannot write: File too large"
+
+  # A file system that is really full, where we may mount a small one.
+  mkdir "$work/small"
+  if mount -t tmpfs -o size=64k tmpfs "$work/small" 2>/dev/null; then
+    trap 'umount "$work/small"; rm -rf "$work"' EXIT
+    repeated $'\x88\x9f' 100 >"$work/in.sjis"
+    cp "$work/in.sjis" "$work/small/self"
+    cat /dev/zero >"$work/small/filler" 2>/dev/null || true
+    run 1 convert --to euc -o "$work/small/self" "$work/small/self"
+    says "$work/err" "kivoconv: $work/small/self: cannot write: No space left on device"
+    same "$work/small/self" "$work/in.sjis"
+    run 1 convert --to euc -o "$work/small/new" "$work/in.sjis"
+    says "$work/err" "kivoconv: $work/small/new: cannot write: No space left on device"
+    leaves_only "$work/small" filler self
+  fi
   ;;
 errors)
   usage_error "no command given"
@@ -220,6 +413,16 @@ errors)
   usage_error "convert takes one input, not 2" convert --to sjis "$fixtures/text.sjis.txt" "$fixtures/text.euc.txt"
   usage_error "unknown option \"--in-place\"" convert --to sjis --in-place "$fixtures/text.sjis.txt"
   usage_error "unknown option \"-x\"" detect -x
+  # An option where a value belongs is refused, not taken as a name (or as
+  # a wish for help).
+  cd "$work"
+  usage_error "-o needs a value, not the option \"--help\"" convert --to euc -o --help "$fixtures/text.sjis.txt"
+  usage_error "-o needs a value, not the option \"-x\"" convert --to euc -o -x "$fixtures/text.sjis.txt"
+  usage_error "unknown option \"-o=x\" (write -o VALUE or -oVALUE)" convert --to euc -o=x "$fixtures/text.sjis.txt"
+  usage_error "--to needs a value, not the option \"--help\"" convert --to --help
+  for name in "=x" --help -x; do
+    [ ! -e "./$name" ] || fail "a usage error wrote the file $name"
+  done
   # Unreadable input: exit 1 naming the file, nothing written, OUT untouched.
   echo keep >"$work/target"
   run 1 convert --to sjis -o "$work/target" "$work/missing.txt"
@@ -244,6 +447,12 @@ errors)
     [ "$(cat "$work/locked/target")" = keep ] || fail "OUT changed in a read-only folder"
   fi
   chmod 755 "$work/locked"
+  chmod 444 "$work/locked/target"
+  if [ ! -w "$work/locked/target" ]; then # root may write anyway
+    run 1 convert --to euc -o "$work/locked/target" "$fixtures/text.sjis.txt"
+    says "$work/err" "kivoconv: $work/locked/target: cannot write: Permission denied"
+    [ "$(cat "$work/locked/target")" = keep ] || fail "a read-only OUT was replaced"
+  fi
   if [ -w /dev/full ]; then
     status=0
     "$kivoconv" convert --to euc "$fixtures/text.sjis.txt" >/dev/full 2>"$work/err" || status=$?

@@ -121,8 +121,8 @@ TEST(SettingsMapping, WindowSizesStayWithinTheDesktopOrTheDesignedSize)
         {"fits", {700, 540}, {1920, 1080}, {700, 540}},
         {"wider than the desktop", {5000, 540}, {1920, 1080}, {1920, 540}},
         {"taller than the desktop", {700, 5000}, {1920, 1080}, {700, 1080}},
-        {"designed size on a small desktop", {1288, 950}, {800, 600}, {1288, 950}},
-        {"beyond both", {2000, 2000}, {800, 1200}, {1288, 1200}},
+        {"designed size on a small desktop", {1288, 950}, {1366, 768}, {1288, 768}},
+        {"beyond both", {2000, 2000}, {800, 1200}, {800, 1200}},
         {"no desktop", {5000, 5000}, {-1, -1}, {1288, 950}},
         {"too small is left to the minimum size", {10, -5}, {1920, 1080}, {10, -5}},
     };

@@ -12,7 +12,9 @@ const char* const HelpText
       "reads and writes files: Shift_JIS, EUC-JP and 7-bit JIS (ISO-2022-JP style).\n"
       "\n"
       "kivoconv detect [FILE...]\n"
-      "  Prints what each input is classified as: CodeAscii (nothing decided),\n"
+      "  Prints what each input is classified as. UTF8 first, as the editor decides\n"
+      "  it: well-formed UTF-8 with a character beyond ASCII, or a UTF-8 byte order\n"
+      "  mark at the start. Any other input is CodeAscii (nothing decided),\n"
       "  CodeBinary, CodeJis (ESC $ B met), CodeJisOld (ESC $ @ met), CodeEuc,\n"
       "  CodeSjis or CodeAmbiguous (only pairs valid in both EUC-JP and Shift_JIS).\n"
       "  With one input just the name; with several one line \"FILE: NAME\" each.\n"
@@ -23,13 +25,19 @@ const char* const HelpText
       "  ENC is sjis, euc, jis or utf8.\n"
       "  --to ENC     the encoding to write.\n"
       "  --from ENC   the encoding IN is in. Without it the input is detected and\n"
-      "               converted as the editor does: ASCII, binary and ambiguous text,\n"
+      "               converted as the editor does: UTF8 input (as detect tells it)\n"
+      "               is converted from UTF-8; ASCII, binary and ambiguous text,\n"
       "               and text already in ENC, are copied unchanged. With it, the\n"
       "               converter from that encoding is applied directly; the same\n"
       "               encoding on both sides copies the input unchanged.\n"
       "  -o OUT       write to OUT, through a temporary file in the same folder that\n"
-      "               is renamed over OUT once complete; a failed run leaves OUT as\n"
-      "               it was. -o - is standard output.\n"
+      "               is synced to disk and renamed over OUT once every write\n"
+      "               succeeded; a failed run (a full disk, say) leaves OUT as it\n"
+      "               was, so OUT may be IN. OUT keeps its mode (and owner, where\n"
+      "               allowed); a link is followed. An OUT that exists and is no\n"
+      "               regular file (a named pipe, a device) is written into\n"
+      "               directly. -o - is standard output; a file whose name begins\n"
+      "               with - is written -o ./NAME.\n"
       "  The options may also be written --to=ENC, --from=ENC and -oOUT; -- ends them.\n"
       "  --to jis closes two-byte runs with ESC ( J and turns half-width katakana into\n"
       "  full-width characters; Shift_JIS <-> EUC-JP keeps them half-width.\n"
@@ -37,9 +45,10 @@ const char* const HelpText
       "  UTF-8 goes through Windows-31J, the Windows code page for Japanese, mapped\n"
       "  as the editor maps it: ASCII as itself, and only codes that read back as\n"
       "  the same character:\n"
-      "  --to utf8     makes Shift_JIS first (without --from: EUC-JP and ambiguous\n"
+      "  --to utf8     without --from copies UTF-8 input as it is; other input is\n"
+      "                made Shift_JIS first (without --from: EUC-JP and ambiguous\n"
       "                text as EUC-JP, JIS converted, anything else taken as\n"
-      "                Shift_JIS) and decodes it as Windows-31J.\n"
+      "                Shift_JIS) and decoded as Windows-31J.\n"
       "  --from utf8   encodes as Windows-31J (--to sjis writes those bytes) and then\n"
       "                converts to ENC. A byte order mark at the start is dropped.\n"
       "  A byte sequence that cannot be decoded, or a character that cannot be\n"
@@ -66,32 +75,46 @@ struct Reader
     }
 };
 
+bool IsOption(std::string_view arg)
+{
+    return arg.size() > 1 && arg[0] == '-';
+}
+
+// The options that take a value.
+bool TakesValue(std::string_view arg)
+{
+    return arg == "--to" || arg == "--from" || arg == "-o";
+}
+
 // --name VALUE or --name=VALUE (-o OUT or -oOUT for the short option).
-// Returns whether args[at] is that option; value receives its value.
+// Returns whether args[at] is that option; value receives its value. A
+// separate value may not look like an option ("-" alone is a name): in
+// "-o --help" the help was wanted, not a file called "--help".
 bool TakeOption(
     Reader& r, std::string_view arg, std::string_view name, std::optional<std::string>& value)
 {
+    const std::string option(name);
     std::string_view rest;
     if (arg == name) {
         if (r.next >= r.args.size())
-            return !r.fail(std::string(name) + " needs a value");
+            return !r.fail(option + " needs a value");
         rest = r.args[r.next++];
+        if (IsOption(rest))
+            return !r.fail(option + " needs a value, not the option \"" + std::string(rest) + "\"");
     } else if (arg.starts_with(name) && name.size() == 2) {
         rest = arg.substr(2);
+        if (rest.starts_with('='))
+            return !r.fail("unknown option \"" + std::string(arg) + "\" (write " + option
+                + " VALUE or " + option + "VALUE)");
     } else if (arg.starts_with(name) && arg[name.size()] == '=') {
         rest = arg.substr(name.size() + 1);
     } else {
         return false;
     }
     if (value)
-        return !r.fail(std::string(name) + " is given twice");
+        return !r.fail(option + " is given twice");
     value = std::string(rest);
     return true;
-}
-
-bool IsOption(std::string_view arg)
-{
-    return arg.size() > 1 && arg[0] == '-';
 }
 
 std::optional<Encoding> EncodingArg(Reader& r, const std::optional<std::string>& name)
@@ -109,10 +132,14 @@ std::optional<Encoding> EncodingArg(Reader& r, const std::optional<std::string>&
 ParsedCommand ParseCommandLine(const std::vector<std::string>& args)
 {
     ParsedCommand parsed;
-    for (const std::string& arg : args) {
-        if (arg == "--")
+    // Help anywhere wins over everything else, except as the value of an
+    // option or after "--".
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--")
             break;
-        if (arg == "--help" || arg == "-h") {
+        if (TakesValue(args[i]))
+            ++i;
+        else if (args[i] == "--help" || args[i] == "-h") {
             parsed.command = Command {};
             return parsed;
         }

@@ -1,6 +1,7 @@
 #include "Conversion.h"
 
 #include "Utf8.h"
+#include "documents/TextFileFormat.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -109,8 +110,23 @@ const char* CodeName(JapaneseCode code)
     return code >= CodeAscii && code <= CodeAmbiguous ? names[code] : "unknown";
 }
 
+bool IsUtf8Text(std::string_view text)
+{
+    // The editor's own test, so that both read a file alike.
+    bool multiByte = false;
+    const QByteArrayView bytes(text.data(), qsizetype(text.size()));
+    return IsValidUtf8(bytes, &multiByte) && (multiByte || bytes.startsWith(kUtf8Bom));
+}
+
+const char* DetectedName(std::string_view text)
+{
+    return IsUtf8Text(text) ? "UTF8" : CodeName(DetectJapaneseCode(text));
+}
+
 CodingResult Convert(std::string_view text, std::optional<Encoding> from, Encoding to)
 {
+    if (!from && IsUtf8Text(text))
+        from = Encoding::Utf8;
     if (from == to)
         return Done(std::string(text));
     if (from == Encoding::Utf8) {

@@ -1,8 +1,5 @@
 #include "FileIo.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -35,19 +32,6 @@ bool ReadFd(int fd, std::unique_ptr<char[]>& data, std::size_t& size, std::size_
     }
 }
 
-bool WriteFd(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes.remove_prefix(std::size_t(put));
-    }
-    return true;
-}
-
 } // namespace
 
 bool InputBytes::read(const std::string& name, std::string& error)
@@ -71,22 +55,6 @@ bool InputBytes::read(const std::string& name, std::string& error)
     if (!standard)
         ::close(fd);
     return ok;
-}
-
-bool WriteOutput(const std::string& name, std::string_view bytes, std::string& error)
-{
-    if (name.empty() || name == "-") {
-        if (WriteFd(STDOUT_FILENO, bytes))
-            return true;
-        error = std::strerror(errno);
-        return false;
-    }
-    QSaveFile file(QFile::decodeName(name.c_str()));
-    if (file.open(QIODevice::WriteOnly)
-        && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.commit())
-        return true;
-    error = file.errorString().toStdString();
-    return false;
 }
 
 std::string DisplayName(const std::string& name, bool input)

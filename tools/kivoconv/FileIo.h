@@ -1,7 +1,6 @@
 #pragma once
 
-// Reading an input whole and writing an output safely. The name "-" is
-// standard input or output.
+// Reading an input whole. The name "-" is standard input.
 
 #include <cstddef>
 #include <memory>
@@ -21,11 +20,6 @@ private:
     std::unique_ptr<char[]> m_data;
     std::size_t m_size = 0;
 };
-
-// Writes bytes to the output. A file is written through a temporary file
-// in its folder that is renamed over it once complete, so a failure leaves
-// the old file as it was. On failure returns false and error says why.
-bool WriteOutput(const std::string& name, std::string_view bytes, std::string& error);
 
 // How messages name an input or output: "standard input" for "-".
 std::string DisplayName(const std::string& name, bool input);

@@ -3,7 +3,9 @@
 #include "CommandLine.h"
 #include "Conversion.h"
 #include "FileIo.h"
+#include "OutputFile.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,7 +36,7 @@ int Detect(std::vector<std::string> inputs)
             status = ExitFailed;
             continue;
         }
-        const char* code = CodeName(DetectJapaneseCode(in.view()));
+        const char* code = DetectedName(in.view());
         std::string line = inputs.size() == 1 ? code : name + ": " + code;
         line += '\n';
         if (!WriteOutput("-", line, error)) {
@@ -70,6 +72,9 @@ int Convert(const Command& command)
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write then fails with EFBIG, which is reported
+    // like any other failed write, instead of killing the process half way.
+    std::signal(SIGXFSZ, SIG_IGN);
     const ParsedCommand parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.command) {
         std::fprintf(stderr, "kivoconv: %s\n%s", parsed.error.c_str(), UsageText);

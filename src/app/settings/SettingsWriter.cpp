@@ -1,8 +1,8 @@
 #include "app/settings/SettingsFile.h"
+#include "documents/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QStringList SettingsFileLines(const Settings& settings)
 {
@@ -45,16 +45,10 @@ bool WriteSettingsFile(const QString& path, const Settings& settings, QString* e
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("cannot create folder %1").arg(folder));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = SettingsFileBytes(settings);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    // Every write and the flush are checked before the old file is
+    // replaced, so a full disk never leaves an empty settings file.
+    QString reason;
+    if (!WriteFileSafely(path, SettingsFileBytes(settings), &reason))
         return fail(reason);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
     return true;
 }
