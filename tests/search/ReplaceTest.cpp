@@ -59,7 +59,7 @@ TEST_F(ReplaceTest, RunsOverTheChosenScope)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         memo()->SetText(c.text);
-        docs().SetCaption(0, kUntitledCaption);
+        docs().SetModifiedMark(0, false);
         Fill(c.search, c.replacement);
         Click(c.scope == All ? s().BtnRAll : s().BtnRSel);
         Select(c.start, c.length);
