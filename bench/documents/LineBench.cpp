@@ -5,6 +5,7 @@
 #include "documents/MemoEditor.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 
@@ -43,18 +44,31 @@ int main(int argc, char** argv)
     memo.SetSelectionStart(memo.TextLength());
     int caret = 0;
     const double cold = Millis([&] { caret = memo.CaretLine(); });
+
+    // The same, asked after the idle-time layout has gone through the text,
+    // as when a user jumps to the end a moment after opening.
+    memo.SetText(text);
+    memo.SetSelectionStart(0);
+    const double idle = Millis([&] {
+        while (!memo.DisplayLinesKnown())
+            QCoreApplication::processEvents();
+    });
+    memo.SetSelectionStart(memo.TextLength());
+    const double afterIdle = Millis([&] { caret = memo.CaretLine(); });
     const double warm = Millis([&] { caret = memo.CaretLine(); });
     memo.SetSelectionStart(10);
     memo.SetSelectedText(QStringLiteral("x"));
     memo.SetSelectionStart(memo.TextLength());
     const double afterEdit = Millis([&] { caret = memo.CaretLine(); });
-    memo.resize(600, 600);
-    QCoreApplication::processEvents();
+    memo.resize(600, 600); // delivered at once to the visible editor
     const double afterResize = Millis([&] { caret = memo.CaretLine(); });
     std::printf(
         "%d MB, %d text lines, caret on display line %d\n", megabytes, memo.LineCount(), caret);
-    std::printf("CaretLine at the end: first %.1f ms, again %.3f ms, after an edit at the top "
-                "%.1f ms, after a resize %.1f ms\n",
+    std::printf("CaretLine at the end: right after opening %.1f ms, again %.3f ms, after an edit "
+                "at the top %.1f ms, after a resize %.1f ms\n",
         cold, warm, afterEdit, afterResize);
+    std::printf("Idle-time layout of the whole text %.0f ms (in slices of at most 8 ms), then "
+                "CaretLine at the end %.3f ms\n",
+        idle, afterIdle);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "app/SidePanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowSettings.h"
+#include "app/startup/NamedFiles.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentCommands.h"
 #include "documents/DocumentTabBar.h"
@@ -104,9 +105,10 @@ void TForm1::FormCreate(const QStringList& arguments)
     t.BtnWordWrap->setDown(settings().FWordWrap);
     m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isDown());
     // 11. Colouring. 12. Auto-completion.
-    // 13. The file named on the command line opens into the blank first tab.
-    if (!arguments.isEmpty() && !arguments.first().isEmpty())
-        m_commands->AddFile(arguments.first());
+    // 13. The files named on the command line: the first into the blank
+    // first tab, the others after it. The window is not shown yet, so those
+    // that fail are told on standard error too.
+    ReportOnStandardError(OpenNamedFiles(*this, arguments));
     // 14. Layout colours, 16. applied.
     m_colours = LayoutColours::FromButtonFace(palette().color(QPalette::Button));
     UpdateLabelColors();

@@ -1,19 +1,51 @@
 #include "app/StatusLine.h"
 #include "app/TForm1.h"
+#include "app/settings/ConfigFolder.h"
+#include "app/startup/CommandLine.h"
+#include "app/startup/NamedFiles.h"
+#include "app/startup/SingleInstance.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
+#include <QIcon>
 #include <QPalette>
 #include <csignal>
+#include <cstdio>
 
-int main(int argc, char** argv)
+namespace {
+
+void Print(std::FILE* stream, const QString& text)
 {
-    // A write beyond the file-size limit then fails like a full disk and is
-    // reported, instead of ending the program with unsaved documents.
-    std::signal(SIGXFSZ, SIG_IGN);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(kAppTitle);
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
 
+QStringList AbsolutePaths(const QStringList& files)
+{
+    QStringList paths;
+    for (const QString& file : files) {
+        if (!file.isEmpty())
+            paths << QFileInfo(file).absoluteFilePath();
+    }
+    return paths;
+}
+
+void SetIdentity()
+{
+    // The name desktops group windows by (the class of X11 windows) and the
+    // entry kivoedit.desktop they find the icon and menu name in.
+    QApplication::setApplicationName(QStringLiteral("kivoedit"));
+    QApplication::setOrganizationName(QStringLiteral("KivoEdit"));
+    QApplication::setApplicationVersion(CommandLine::Version());
+    QGuiApplication::setDesktopFileName(QStringLiteral("kivoedit"));
+    QIcon icon;
+    for (const int size : {16, 32, 48, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/kivoedit-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kivoedit"), icon));
+}
+
+void SetLook()
+{
     // The stored font names of the Windows program resolve to the installed
     // Japanese fonts.
     const QStringList japanese = {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
@@ -29,9 +61,61 @@ int main(int argc, char** argv)
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Button, QColor(212, 208, 200));
     QApplication::setPalette(palette);
+}
 
-    QStringList arguments = QApplication::arguments().mid(1);
-    TForm1 form(arguments);
+// Help and version need no display: they are answered before the
+// application connects to one.
+bool AnswerWithoutDisplay(int argc, char** argv, int* status)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const StartRequest request = CommandLine::Parse(arguments);
+    if (request.action == StartRequest::Action::ShowHelp) {
+        const QCoreApplication core(argc, argv); // for the program's folder
+        Print(stdout, CommandLine::HelpText(ConfigFolder()));
+    } else if (request.action == StartRequest::Action::ShowVersion) {
+        Print(stdout, CommandLine::VersionText());
+    } else {
+        return false;
+    }
+    *status = 0;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int status = 0;
+    if (AnswerWithoutDisplay(argc, argv, &status))
+        return status;
+
+    // A write beyond the file-size limit then fails like a full disk and is
+    // reported, instead of ending the program with unsaved documents.
+    std::signal(SIGXFSZ, SIG_IGN);
+    QApplication app(argc, argv);
+    SetIdentity();
+    // Parsed again without the options Qt took for itself (-platform ...).
+    const StartRequest request = CommandLine::Parse(QApplication::arguments().mid(1));
+    if (request.action == StartRequest::Action::Fail) {
+        Print(stderr, CommandLine::ErrorText(request.error));
+        return 2;
+    }
+    const QStringList files = AbsolutePaths(request.files);
+
+    SingleInstance instance(SingleInstance::DefaultSocketPath());
+    if (!request.newWindow) {
+        const SingleInstance::HandOver handOver = instance.HandOverOrListen(files);
+        if (handOver.delivered) {
+            ReportOnStandardError(handOver.failures);
+            return handOver.failures.isEmpty() ? 0 : 1;
+        }
+    }
+
+    SetLook();
+    TForm1 form(files);
+    ServeHandOvers(instance, form);
     form.show();
     return app.exec();
 }

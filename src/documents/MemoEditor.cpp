@@ -2,6 +2,7 @@
 
 #include "documents/LineBreaks.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextDocumentLayout>
@@ -36,7 +37,11 @@ MemoEditor::MemoEditor(QWidget* parent)
     connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
         const int block = document()->findBlock(position).blockNumber();
         m_laidOutBlocks = qMin(m_laidOutBlocks, qMax(0, block));
+        ScheduleBackgroundLayout();
     });
+    m_layoutTimer.setSingleShot(true);
+    m_layoutTimer.setInterval(0);
+    connect(&m_layoutTimer, &QTimer::timeout, this, &MemoEditor::LayOutSomeInBackground);
     connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
         if (modified && !m_loading)
             emit modifiedSet();
@@ -253,6 +258,33 @@ void MemoEditor::EnsureAllLaidOut() const
     EnsureLaidOutThrough(document()->blockCount() - 1);
 }
 
+void MemoEditor::ScheduleBackgroundLayout()
+{
+    if (WordWrap() && !m_layoutTimer.isActive())
+        m_layoutTimer.start();
+}
+
+void MemoEditor::LayOutSomeInBackground()
+{
+    if (!WordWrap())
+        return;
+    // Slices short enough not to delay a key press noticeably.
+    QElapsedTimer clock;
+    clock.start();
+    const int blocks = document()->blockCount();
+    EnsureLaidOutThrough(m_laidOutBlocks); // resets the count after a new width or font
+    while (m_laidOutBlocks < blocks && clock.elapsed() < 8)
+        EnsureLaidOutThrough(m_laidOutBlocks + 31);
+    if (m_laidOutBlocks < blocks)
+        m_layoutTimer.start();
+}
+
+void MemoEditor::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    ScheduleBackgroundLayout(); // a new width wraps every line anew
+}
+
 int MemoEditor::DisplayLineAt(int position) const
 {
     const QTextBlock block = document()->findBlock(position);
@@ -277,6 +309,13 @@ int MemoEditor::TopLine() const
     // once the blocks above the top one are laid out.
     EnsureLaidOutThrough(firstVisibleBlock().blockNumber());
     return verticalScrollBar()->value();
+}
+
+bool MemoEditor::DisplayLinesKnown() const
+{
+    return !WordWrap()
+        || (m_laidOutBlocks >= document()->blockCount() && viewport()->width() == m_laidOutWidth
+            && document()->defaultFont().key() == m_laidOutFont);
 }
 
 int MemoEditor::DisplayLineCount() const
@@ -335,6 +374,7 @@ bool MemoEditor::WordWrap() const
 void MemoEditor::SetWordWrap(bool wrap)
 {
     setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    ScheduleBackgroundLayout();
 }
 
 // ---------------------------------------------------------------- colouring

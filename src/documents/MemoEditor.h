@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <functional>
 #include <span>
 
@@ -61,6 +62,9 @@ public:
     int CaretLine() const; // display line of the caret, from 0
     int TopLine() const; // first display line on screen
     int DisplayLineCount() const;
+    // True once every line's screen lines are counted, so that the calls
+    // above answer at once (the idle-time layout gets there by itself).
+    bool DisplayLinesKnown() const;
     int VerticalOffset() const; // pixels
     void SetVerticalOffset(int pixels);
     int HorizontalOffset() const; // pixels
@@ -99,6 +103,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QPoint ClientPoint(const QPointF& viewportPos) const;
@@ -111,6 +116,10 @@ private:
     // exact; blocks laid out once stay counted until an edit or a new width.
     void EnsureLaidOutThrough(int blockNumber) const;
     void EnsureAllLaidOut() const;
+    // Lays out a slice of the blocks not laid out yet while the program is
+    // idle, so that asking for a line number far down rarely waits.
+    void LayOutSomeInBackground();
+    void ScheduleBackgroundLayout();
 
     QSyntaxHighlighter* m_highlighter = nullptr;
     int m_updateDepth = 0;
@@ -121,4 +130,5 @@ private:
     mutable int m_laidOutBlocks = 0;
     mutable int m_laidOutWidth = -1;
     mutable QString m_laidOutFont;
+    QTimer m_layoutTimer;
 };

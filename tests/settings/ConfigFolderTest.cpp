@@ -53,9 +53,31 @@ TEST(ConfigFolder, ChoosesOverrideThenWritableProgramFolderThenXdg)
         {"no XDG_CONFIG_HOME", {"", "/usr/bin", false, "", home}, "/home/kivo/.config/KivoEdit"},
         {"relative XDG_CONFIG_HOME ignored", {"", "/usr/bin", false, "conf", home},
             "/home/kivo/.config/KivoEdit"},
+        {"writable system folder (run as root) skipped", {"", "/usr/bin", true, "/xdg", home, true},
+            "/xdg/KivoEdit"},
+        {"override wins over a system folder", {"/tmp/conf", "/usr/bin", true, "", home, true},
+            "/tmp/conf"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseConfigFolder(c.facts), c.folder) << c.why;
+}
+
+TEST(ConfigFolder, SystemFoldersAreThoseOfInstalledSoftware)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"/usr/bin", true},
+        {"/usr/local/bin", true},
+        {"/usr/bin/", true},
+        {"/bin", true},
+        {"/sbin", true},
+        {"/usr", true},
+        {"/usrlocal/bin", false},
+        {"/opt/kivo", false},
+        {"/home/kivo/build/src", false},
+        {"/binaries", false},
+    };
+    for (const auto& [folder, system] : cases)
+        EXPECT_EQ(IsSystemFolder(QString::fromLatin1(folder)), system) << folder;
 }
 
 TEST(ConfigFolder, SettingsFileFollowsTheEnvironment)

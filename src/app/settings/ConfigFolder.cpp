@@ -8,13 +8,24 @@ QString ChooseConfigFolder(const ConfigFolderFacts& facts)
 {
     if (!facts.overrideFolder.isEmpty())
         return QDir::cleanPath(facts.overrideFolder);
-    if (!facts.programFolder.isEmpty() && facts.programFolderWritable)
+    if (!facts.programFolder.isEmpty() && facts.programFolderWritable && !facts.programFolderSystem)
         return QDir::cleanPath(facts.programFolder);
     // XDG base directories: a relative XDG_CONFIG_HOME is to be ignored.
     QString configHome = facts.xdgConfigHome;
     if (configHome.isEmpty() || QDir::isRelativePath(configHome))
         configHome = facts.homeFolder + QStringLiteral("/.config");
     return QDir::cleanPath(configHome + QStringLiteral("/KivoEdit"));
+}
+
+bool IsSystemFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    for (const char* root : {"/usr", "/bin", "/sbin"}) {
+        const QString r = QLatin1String(root);
+        if (clean == r || clean.startsWith(r + u'/'))
+            return true;
+    }
+    return false;
 }
 
 QString ConfigFolder()
@@ -24,6 +35,7 @@ QString ConfigFolder()
     facts.programFolder = QCoreApplication::applicationDirPath();
     facts.programFolderWritable
         = !facts.programFolder.isEmpty() && QFileInfo(facts.programFolder).isWritable();
+    facts.programFolderSystem = IsSystemFolder(facts.programFolder);
     facts.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     facts.homeFolder = QDir::homePath();
     return ChooseConfigFolder(facts);

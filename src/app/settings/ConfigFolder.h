@@ -4,7 +4,9 @@
 
 // Where the program keeps its own files (the settings file and the
 // completion entries): the folder named by KIVOEDIT_CONFIG_DIR when that is
-// set; otherwise the executable's folder when it is writable; otherwise
+// set; otherwise the executable's folder when it is writable and not a
+// system folder (/usr/..., /bin, /sbin: a packaged program run as root must
+// not write there); otherwise
 // "KivoEdit" in $XDG_CONFIG_HOME (default ~/.config). No trailing "/".
 QString ConfigFolder();
 
@@ -19,5 +21,9 @@ struct ConfigFolderFacts
     bool programFolderWritable = false;
     QString xdgConfigHome; // XDG_CONFIG_HOME
     QString homeFolder;
+    bool programFolderSystem = false; // under /usr, or /bin or /sbin
 };
 QString ChooseConfigFolder(const ConfigFolderFacts& facts);
+
+// Whether `folder` belongs to the system's installed software.
+bool IsSystemFolder(const QString& folder);

@@ -1,6 +1,9 @@
 #include "app/settings/ConfigFolder.h"
 #include "app/settings/SettingsFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <cstdio>
 
 SettingsReadResult LoadSettingsFile(Settings& settings)
@@ -11,6 +14,12 @@ SettingsReadResult LoadSettingsFile(Settings& settings)
 bool SaveSettingsFile(const Settings& settings)
 {
     const QString path = SettingsFileName();
+    // Windows started with --new-window share the file: one writes at a
+    // time. Each write replaces the file whole, so should the lock not come
+    // (a hung holder), writing anyway still leaves a complete file.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.tryLock(5000);
     QString error;
     if (WriteSettingsFile(path, settings, &error))
         return true;

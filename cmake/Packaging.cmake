@@ -1,0 +1,36 @@
+# The Debian package: `cpack -G DEB` in a build folder, or scripts/package.sh.
+# Its dependencies come from the libraries the programs link (dpkg-shlibdeps,
+# Debian package dpkg-dev).
+set(KIVO_PACKAGE_MAINTAINER "KivoEdit developers <kivoedit@localhost>"
+  CACHE STRING "Maintainer named in the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kivoedit)
+set(CPACK_PACKAGE_VENDOR KivoEdit)
+set(CPACK_PACKAGE_CONTACT "${KIVO_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text editor for web pages and scripts in Japanese encodings")
+# Lines as they stand in the package's control file; an empty line parts
+# paragraphs.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "KivoEdit edits many plain-text files at once, one per tab, and is tuned"
+  "for HTML, PHP and Perl. It reads and writes Shift_JIS, EUC-JP, 7-bit JIS"
+  "and UTF-8, detecting each file's encoding when it opens and keeping it"
+  "when it is saved. It inserts tags and entities from the keyboard, closes"
+  "the innermost open element, completes typed text from a list of entries,"
+  "colours HTML, PHP, Perl and Pascal, searches and replaces with a"
+  "one-character wildcard, and has a Files panel and a preview."
+  ""
+  "The package also holds kivoconv, which tells and converts the Japanese"
+  "encoding of files from the command line the way the editor does.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION editors)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Japanese text needs a Japanese font; the stored font names map to these.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+
+include(CPack)

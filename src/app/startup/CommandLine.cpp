@@ -1,0 +1,156 @@
+#include "app/startup/CommandLine.h"
+
+#ifndef KIVO_VERSION
+#define KIVO_VERSION "0"
+#endif
+
+namespace {
+
+const CommandLineOption kOptions[] = {
+    {"-h", "--help", nullptr, "show this help and exit",
+        [](StartRequest& r, const QString&) {
+            r.action = StartRequest::Action::ShowHelp;
+            return QString();
+        }},
+    {"-v", "--version", nullptr, "show the version and exit",
+        [](StartRequest& r, const QString&) {
+            if (r.action != StartRequest::Action::ShowHelp)
+                r.action = StartRequest::Action::ShowVersion;
+            return QString();
+        }},
+    {nullptr, "--new-window", nullptr, "open a window of its own even when one already runs",
+        [](StartRequest& r, const QString&) {
+            r.newWindow = true;
+            return QString();
+        }},
+};
+
+const CommandLineOption* FindOption(std::span<const CommandLineOption> options, const QString& name)
+{
+    for (const CommandLineOption& option : options) {
+        if (name == QLatin1String(option.name)
+            || (option.shortName && name == QLatin1String(option.shortName)))
+            return &option;
+    }
+    return nullptr;
+}
+
+bool IsInformational(StartRequest::Action action)
+{
+    return action == StartRequest::Action::ShowHelp || action == StartRequest::Action::ShowVersion;
+}
+
+} // namespace
+
+std::span<const CommandLineOption> CommandLineOptions()
+{
+    return kOptions;
+}
+
+StartRequest CommandLine::Parse(
+    const QStringList& arguments, std::span<const CommandLineOption> options)
+{
+    StartRequest request;
+    QString firstError;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (optionsEnded || arg.size() < 2 || !arg.startsWith(u'-')) {
+            request.files << arg;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        // "--name=value" carries its value inside the argument.
+        const qsizetype equals = arg.startsWith(QLatin1String("--")) ? arg.indexOf(u'=') : -1;
+        const QString name = equals < 0 ? arg : arg.left(equals);
+        const CommandLineOption* option = FindOption(options, name);
+        QString error;
+        QString value;
+        if (!option) {
+            error = QStringLiteral("unknown option %1 (put -- before a file name that begins "
+                                   "with -)")
+                        .arg(name);
+        } else if (!option->valueName) {
+            if (equals >= 0)
+                error = QStringLiteral("%1 takes no value").arg(name);
+        } else if (equals >= 0) {
+            value = arg.mid(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments.at(++i);
+        } else {
+            error
+                = QStringLiteral("%1 needs a value %2").arg(name, QLatin1String(option->valueName));
+        }
+        if (error.isEmpty() && option)
+            error = option->apply(request, value);
+        if (!error.isEmpty() && firstError.isEmpty())
+            firstError = error;
+    }
+    if (!firstError.isEmpty() && !IsInformational(request.action)) {
+        request.action = StartRequest::Action::Fail;
+        request.error = firstError;
+    }
+    return request;
+}
+
+QString CommandLine::UsageLine()
+{
+    return QStringLiteral("Usage: kivoedit [OPTION]... [--] [FILE]...\n");
+}
+
+QString CommandLine::HelpText(const QString& settingsFolder)
+{
+    QString text = UsageLine();
+    text += QStringLiteral(
+        "A text editor for web pages and scripts, reading and writing Shift_JIS,\n"
+        "EUC-JP, JIS and UTF-8.\n"
+        "\n"
+        "Each FILE opens in a tab of its own, the first in the blank tab. When\n"
+        "KivoEdit already runs in this session, the files open in its window, which\n"
+        "comes to the front, and this command ends.\n"
+        "\n"
+        "Options:\n");
+    for (const CommandLineOption& option : kOptions) {
+        QString names = option.shortName ? QLatin1String(option.shortName) + QLatin1String(", ")
+                                         : QStringLiteral("    ");
+        names += QLatin1String(option.name);
+        if (option.valueName)
+            names += u'=' + QLatin1String(option.valueName);
+        text += QStringLiteral("  %1  %2\n").arg(names, -18).arg(QLatin1String(option.description));
+    }
+    text += QStringLiteral("  %1  %2\n")
+                .arg(QStringLiteral("--"), -18)
+                .arg(QStringLiteral("end the options: every argument after it is a file"));
+    text += QStringLiteral(
+        "\n"
+        "Settings: \"KivoEdit.ini\" and the completion entries \"KivoAutoComplete.dat\"\n"
+        "are kept in the folder named by the environment variable KIVOEDIT_CONFIG_DIR\n"
+        "when it is set; otherwise in the program's folder when that is writable and\n"
+        "not a system folder; otherwise in $XDG_CONFIG_HOME/KivoEdit (by default\n"
+        "~/.config/KivoEdit). Here that is:\n"
+        "  ");
+    text += settingsFolder + u'\n';
+    text += QStringLiteral(
+        "\n"
+        "Exit status: 0 done; 1 a file handed to the running window could not be\n"
+        "opened; 2 a usage error.\n");
+    return text;
+}
+
+QString CommandLine::Version()
+{
+    return QStringLiteral(KIVO_VERSION);
+}
+
+QString CommandLine::VersionText()
+{
+    return QStringLiteral("kivoedit (KivoEdit) " KIVO_VERSION "\n");
+}
+
+QString CommandLine::ErrorText(const QString& error)
+{
+    return QStringLiteral("kivoedit: %1\nTry 'kivoedit --help' for more information.\n").arg(error);
+}

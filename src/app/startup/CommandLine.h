@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <span>
+
+// What the program's command line asks for.
+struct StartRequest
+{
+    enum class Action { Run, ShowHelp, ShowVersion, Fail };
+    Action action = Action::Run;
+    QStringList files; // in the order given, as given (relative or absolute)
+    bool newWindow = false; // start a window of its own even when one runs
+    QString error; // Fail: one line saying what is wrong
+};
+
+// One option of the command line. An option with a value name takes a value,
+// written "--name VALUE" or "--name=VALUE"; the others are switches. Adding an
+// option is one row in CommandLineOptions() (and a field in StartRequest).
+struct CommandLineOption
+{
+    const char* shortName; // "-h", or nullptr
+    const char* name; // "--help"
+    const char* valueName; // "ENC", or nullptr for a switch
+    const char* description; // one line for the help
+    // Records the option in `request`; returns an error line when the value
+    // is not acceptable.
+    QString (*apply)(StartRequest& request, const QString& value);
+};
+
+std::span<const CommandLineOption> CommandLineOptions();
+
+class CommandLine
+{
+public:
+    // Reads `arguments` (those after the program's name). Options may stand
+    // anywhere before "--", which ends them; a lone "-" is a file name. A
+    // request for help wins over one for the version, and both over errors,
+    // so that "--help" always answers.
+    static StartRequest Parse(const QStringList& arguments,
+        std::span<const CommandLineOption> options = CommandLineOptions());
+
+    static QString UsageLine();
+    // The full help; `settingsFolder` is where the settings file is kept.
+    static QString HelpText(const QString& settingsFolder);
+    static QString VersionText();
+    static QString Version(); // "0.1"
+    // The two lines printed on standard error for a usage error.
+    static QString ErrorText(const QString& error);
+};

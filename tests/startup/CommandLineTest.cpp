@@ -1,0 +1,128 @@
+#include "app/startup/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Action = StartRequest::Action;
+
+struct ParseCase
+{
+    const char* why;
+    QStringList arguments;
+    Action action;
+    QStringList files;
+    bool newWindow = false;
+    const char* errorMentions = nullptr;
+};
+
+} // namespace
+
+TEST(CommandLine, ReadsOptionsAndFiles)
+{
+    const ParseCase cases[] = {
+        {"nothing", {}, Action::Run, {}},
+        {"files keep their order", {"b.txt", "a.txt", "dir/c.html"}, Action::Run,
+            {"b.txt", "a.txt", "dir/c.html"}},
+        {"-- ends the options", {"--", "-x", "--help"}, Action::Run, {"-x", "--help"}},
+        {"a second -- is a file", {"a", "--", "--", "b"}, Action::Run, {"a", "--", "b"}},
+        {"a lone - is a file", {"-"}, Action::Run, {"-"}},
+        {"an empty argument is kept for the caller", {""}, Action::Run, {""}},
+        {"--new-window", {"--new-window", "a"}, Action::Run, {"a"}, true},
+        {"options between files", {"a", "--new-window", "b"}, Action::Run, {"a", "b"}, true},
+        {"--help", {"a", "--help"}, Action::ShowHelp, {"a"}},
+        {"-h", {"-h"}, Action::ShowHelp, {}},
+        {"--version", {"--version"}, Action::ShowVersion, {}},
+        {"-v", {"-v"}, Action::ShowVersion, {}},
+        {"help wins over version", {"--version", "--help"}, Action::ShowHelp, {}},
+        {"help answers despite errors", {"--bogus", "--help"}, Action::ShowHelp, {}},
+        {"an option after -- is not read", {"--", "--version"}, Action::Run, {"--version"}},
+        {"unknown long option", {"a", "--bogus"}, Action::Fail, {"a"}, false, "--bogus"},
+        {"a file that looks like an option", {"-x"}, Action::Fail, {}, false, "--"},
+        {"the first error is told", {"--one", "--two"}, Action::Fail, {}, false, "--one"},
+        {"a switch takes no value", {"--new-window=yes"}, Action::Fail, {}, false,
+            "takes no value"},
+        {"--help with a value is no help", {"--help=me"}, Action::Fail, {}, false, "--help"},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        const StartRequest r = CommandLine::Parse(c.arguments);
+        EXPECT_EQ(r.action, c.action);
+        EXPECT_EQ(r.files, c.files);
+        EXPECT_EQ(r.newWindow, c.newWindow);
+        if (c.errorMentions)
+            EXPECT_TRUE(r.error.contains(QLatin1String(c.errorMentions))) << r.error.toStdString();
+        else
+            EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    }
+}
+
+// An option with a value, as one more row of an option table would add it.
+TEST(CommandLine, OptionsWithAValue)
+{
+    static QString seen;
+    const CommandLineOption options[] = {
+        {"-e", "--encoding", "ENC", "open in ENC",
+            [](StartRequest& r, const QString& value) {
+                if (value != QLatin1String("euc") && value != QLatin1String("jis"))
+                    return QStringLiteral("unknown encoding \"%1\"").arg(value);
+                seen = value;
+                r.newWindow = true; // stands in for a field of its own
+                return QString();
+            }},
+    };
+    struct Case
+    {
+        const char* why;
+        QStringList arguments;
+        const char* value; // nullptr: a usage error
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"separate value", {"--encoding", "euc", "a"}, "euc", {"a"}},
+        {"value after =", {"--encoding=jis", "a"}, "jis", {"a"}},
+        {"short name", {"-e", "euc"}, "euc", {}},
+        {"the value may look like an option", {"--encoding", "--", "a"}, nullptr, {"a"}},
+        {"missing value", {"a", "--encoding"}, nullptr, {"a"}},
+        {"rejected value", {"--encoding=utf16"}, nullptr, {}},
+        {"empty value", {"--encoding="}, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        seen.clear();
+        const StartRequest r = CommandLine::Parse(c.arguments, options);
+        EXPECT_EQ(r.files, c.files);
+        if (c.value) {
+            EXPECT_EQ(r.action, Action::Run) << r.error.toStdString();
+            EXPECT_EQ(seen, QLatin1String(c.value));
+        } else {
+            EXPECT_EQ(r.action, Action::Fail);
+            EXPECT_FALSE(r.error.isEmpty());
+        }
+    }
+}
+
+TEST(CommandLine, HelpNamesEveryOptionTheSettingsFolderAndItsVariable)
+{
+    const QString help = CommandLine::HelpText(QStringLiteral("/home/kivo/.config/KivoEdit"));
+    EXPECT_TRUE(help.startsWith(CommandLine::UsageLine()));
+    for (const CommandLineOption& option : CommandLineOptions()) {
+        EXPECT_TRUE(help.contains(QLatin1String(option.name))) << option.name;
+        EXPECT_TRUE(help.contains(QLatin1String(option.description))) << option.name;
+    }
+    EXPECT_TRUE(help.contains(QLatin1String("KIVOEDIT_CONFIG_DIR")));
+    EXPECT_TRUE(help.contains(QLatin1String("\n  /home/kivo/.config/KivoEdit\n")));
+    EXPECT_TRUE(help.contains(QLatin1String("\"KivoEdit.ini\"")));
+    for (const QString& line : help.split(u'\n'))
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+}
+
+TEST(CommandLine, VersionAndErrorTexts)
+{
+    EXPECT_EQ(CommandLine::VersionText(),
+        QStringLiteral("kivoedit (KivoEdit) %1\n").arg(CommandLine::Version()));
+    EXPECT_FALSE(CommandLine::Version().isEmpty());
+    EXPECT_EQ(CommandLine::ErrorText(QStringLiteral("unknown option -x")),
+        QStringLiteral(
+            "kivoedit: unknown option -x\nTry 'kivoedit --help' for more information.\n"));
+}
