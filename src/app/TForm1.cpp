@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/AppMessageHook.h"
 #include "app/KeyboardActions.h"
 #include "app/PanelLayout.h"
 #include "app/PopupMenuPanel.h"
@@ -15,6 +16,8 @@
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
 #include "editing/EditorKeys.h"
+#include "files/FilesPanel.h"
+#include "files/TKivoFileListBox.h"
 #include "search/SearchPanel.h"
 
 #include <QAction>
@@ -22,6 +25,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
 #include <QToolTip>
@@ -61,6 +65,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     // The search boxes and the file list keep the keyboard they took.
     m_docs->FocusKeepers = {t.pnlFR, t.pnlFL};
     m_settings = std::make_unique<WindowSettings>();
+    BuildFilesPanel();
 
     FormCreate(arguments);
 }
@@ -117,6 +122,26 @@ void TForm1::FormCreate(const QStringList& arguments)
     // 17. The editor panel fills the client panel.
     m_panels->FillWithEditor();
     // 18. PHP colouring.
+}
+
+void TForm1::BuildFilesPanel()
+{
+    m_files = std::make_unique<FilesPanel>(t, *m_docs, *m_commands, *m_panels, this);
+    // The column-width box belongs to the Options panel; until that panel
+    // is built it waits there, hidden.
+    m_files->EdtColwidth = findChild<QLineEdit*>(QStringLiteral("EdtColwidth"));
+    if (!m_files->EdtColwidth) {
+        auto* box = new QLineEdit(QStringLiteral("120"), t.pnlOpSub);
+        box->setObjectName(QStringLiteral("EdtColwidth"));
+        box->setMaxLength(3);
+        box->hide();
+        m_files->EdtColwidth = box;
+    }
+    m_files->CtrlHeld = [this] { return CtrlHeld; };
+    m_panels->FLSteps.AfterDock = [this] { m_files->FLShowSteps(); };
+    m_commands->RefreshFileList = [this] { m_files->FL->Reload(); };
+    m_keys->EdtNameExit = [this] { m_files->EdtNameExit(); };
+    m_hook = std::make_unique<AppMessageHook>(this, *m_files, CtrlHeld, ShiftHeld);
 }
 
 void TForm1::CreateActions()
@@ -226,6 +251,7 @@ bool TForm1::FormClose()
         showNormal();
     for (PopupMenuPanel* p : {t.PnlMenuSave, t.PnlMenuClose, t.pnlMenuEncoding})
         p->Close();
+    m_files->EdtNameExit();
     m_panels->HideAll();
     for (int i = 0; i < m_docs->Count(); ++i) {
         if (!m_docs->IsModified(i))
@@ -259,6 +285,9 @@ void TForm1::AppActivate()
     m_docs->FMouseFocus = settings().FMouseFocus;
     CtrlHeld = false;
     ShiftHeld = false;
+    // Changes made on disk while the program was inactive appear.
+    if (isVisible() && PanelLayout::Showing(t.pnlFL))
+        m_files->FL->Reload();
     // Files other programs changed or deleted meanwhile.
     m_commands->CheckFilesOnDisk();
 }
@@ -277,10 +306,12 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::FormResize()
 {
-    // The Search/Replace halves follow the window's size; the Files list's
-    // columns will once that panel exists.
+    // The Search/Replace halves and the Files list's columns follow the
+    // window's size.
     if (PanelLayout::Showing(t.pnlFR))
         m_panels->FRResize();
+    if (m_files)
+        m_files->SetColumnsFor(m_files->FL->width());
 }
 
 // ---------------------------------------------------------------- drops
@@ -355,6 +386,8 @@ void TForm1::ActMenuExecute()
 // The Alt key pressed and released with nothing in between runs ActMenu.
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_hook && m_hook->AppMessage(watched, event))
+        return true;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* ke = static_cast<QKeyEvent*>(event);
         QWidget* target = qobject_cast<QWidget*>(watched);

@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <memory>
 
+class AppMessageHook;
 class DocumentCommands;
 class Documents;
 class EditorKeys;
+class FilesPanel;
 class PanelLayout;
 class QAction;
 class SearchPanel;
@@ -31,6 +33,8 @@ public:
     DocumentCommands& commands() const { return *m_commands; }
     PanelLayout& panels() const { return *m_panels; }
     SearchPanel& search() const { return *m_search; }
+    FilesPanel& files() const { return *m_files; }
+    AppMessageHook& hook() const { return *m_hook; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     const LayoutColours& Colours() const { return m_colours; }
     const Settings& settings() const;
@@ -70,6 +74,7 @@ private:
     void FormCreate(const QStringList& arguments);
     void CreateActions();
     void BindCommandStrip();
+    void BuildFilesPanel();
 
     WindowTree t;
     std::unique_ptr<Documents> m_docs;
@@ -77,6 +82,8 @@ private:
     std::unique_ptr<EditorKeys> m_keys;
     std::unique_ptr<PanelLayout> m_panels;
     std::unique_ptr<SearchPanel> m_search;
+    std::unique_ptr<FilesPanel> m_files;
+    std::unique_ptr<AppMessageHook> m_hook;
     std::unique_ptr<WindowSettings> m_settings;
     QHash<QString, QAction*> m_actions;
     LayoutColours m_colours;

@@ -6,6 +6,10 @@
 #include "app/settings/SettingsFile.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
+#include "files/FilesPanel.h"
+#include "files/TKivoFileListBox.h"
+
+#include <QLineEdit>
 
 #include <QApplication>
 #include <QEvent>
@@ -67,7 +71,9 @@ void WindowSettings::Apply(TForm1& form, const SettingsReadStep& step)
             form.MHintsClick();
         return;
     case SettingsReadStep::ColumnWidthText:
-        return; // the column-width box comes with the Files panel
+        if (QLineEdit* box = form.files().EdtColwidth)
+            box->setText(QString::number(m_values.FFLColumnWidth));
+        return;
     case SettingsReadStep::Key:
         break;
     }
@@ -106,6 +112,13 @@ void WindowSettings::Apply(TForm1& form, const SettingsReadStep& step)
         break;
     case SettingKey::FMouseFocus:
         form.docs().FMouseFocus = m_values.FMouseFocus;
+        break;
+    case SettingKey::CurDir:
+        // A folder that cannot be entered leaves the list where it is.
+        form.files().FL->SetFolder(m_values.CurDir);
+        break;
+    case SettingKey::FFLSelectMode:
+        form.files().SetSelectMode(m_values.FFLSelectMode);
         break;
     case SettingKey::FPnlFLHeight:
         form.panels().FPnlFLHeight = m_values.FPnlFLHeight;
@@ -197,6 +210,9 @@ void WindowSettings::INISave(TForm1& form)
     m_values.FPnlFLHeight = form.panels().FPnlFLHeight;
     m_values.FPnlFRHeight = form.panels().FPnlFRHeight;
     m_values.ShowHints = form.HintsShown();
+    m_values.CurDir = form.files().FL->Folder();
+    if (const QLineEdit* box = form.files().EdtColwidth)
+        m_values.FilesColWidth = box->text();
 
     const QWidget* panel = t.PnlMemo;
     const QFont font = panel->font();

@@ -115,6 +115,8 @@ int main(int argc, char** argv)
 
     SetLook();
     TForm1 form(files);
+    if (!request.encoding.isEmpty())
+        ReadNamedFilesAs(form, files, request.encoding);
     ServeHandOvers(instance, form);
     form.show();
     return app.exec();

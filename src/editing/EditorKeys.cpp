@@ -7,7 +7,10 @@ void EditorKeys::MemoKeyDown(int&, Qt::KeyboardModifiers)
 { }
 
 void EditorKeys::MemoKeyPress(QChar&)
-{ }
+{
+    if (EdtNameExit)
+        EdtNameExit();
+}
 
 void EditorKeys::MemoKeyUp(int&, Qt::KeyboardModifiers)
 {

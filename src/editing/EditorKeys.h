@@ -2,6 +2,8 @@
 
 #include "documents/EditorEvents.h"
 
+#include <functional>
+
 class Documents;
 
 // Key and mouse handling of the document editors: everything typed or
@@ -18,6 +20,9 @@ public:
     void MemoKeyUp(int& key, Qt::KeyboardModifiers shift) override;
     void MemoMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void MemoMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+
+    // Ends a rename under way in the Files panel before a typed character.
+    std::function<void()> EdtNameExit;
 
 private:
     Documents& docs;

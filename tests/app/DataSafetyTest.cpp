@@ -4,6 +4,7 @@
 #include "FilesFixture.h"
 
 #include "app/PopupMenuPanel.h"
+#include "app/startup/NamedFiles.h"
 #include "controls/KivoMenuButton.h"
 
 #include <QDir>
@@ -257,4 +258,17 @@ TEST_F(DataSafety, ShiftWithAnEncodingReopensTheFileInIt)
     EXPECT_EQ(memo()->Text(), QStringLiteral("ｱｲｳｴｵｶﾞｷﾞ"));
     EXPECT_EQ(form->windowTitle(),
         QStringLiteral(" !KivoEditorPro - reopened \"kana.sjis.txt\" as SJIS"));
+}
+
+// kivoedit --encoding=sjis FILE reads the named file that way.
+TEST_F(DataSafety, NamedFilesCanBeReadInAGivenEncoding)
+{
+    const QString path = Copy("kana.sjis.txt");
+    OpenNamedFiles(*form, {path});
+    ASSERT_EQ(docs().curEncoding(), QStringLiteral("EUC"));
+    ReadNamedFilesAs(*form, {path}, QStringLiteral("SJIS"));
+    EXPECT_EQ(docs().curEncoding(), QStringLiteral("SJIS"));
+    EXPECT_EQ(form->ui().btnMenuEncoding->caption(), QStringLiteral("SJIS"));
+    EXPECT_EQ(memo()->Text(), QStringLiteral("ｱｲｳｴｵｶﾞｷﾞ"));
+    EXPECT_FALSE(docs().IsModified(0));
 }

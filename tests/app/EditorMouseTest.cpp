@@ -2,6 +2,8 @@
 // right button scrolls the document like a scroll-bar thumb.
 #include "WindowFixture.h"
 
+#include "app/StatusLine.h"
+
 #include "documents/DocumentTabBar.h"
 
 #include <QAction>
@@ -76,7 +78,6 @@ TEST_F(EditorMouse, FocusFollowsThePointerOnlyWhileTheSwitchIsOn)
 TEST_F(EditorMouse, KeysThatDoNothingChangeNothing)
 {
     Type(QStringLiteral("abc"));
-    const QString title = form->windowTitle();
     const QStringList captions = Captions();
     for (QKeyCombination key : {QKeyCombination(Qt::CTRL | Qt::Key_T),
              QKeyCombination(Qt::SHIFT | Qt::CTRL | Qt::Key_O), QKeyCombination(Qt::Key_F4)}) {
@@ -85,5 +86,6 @@ TEST_F(EditorMouse, KeysThatDoNothingChangeNothing)
         EXPECT_EQ(Captions(), captions);
         EXPECT_EQ(docs().Count(), 1);
     }
-    EXPECT_EQ(form->windowTitle(), title);
+    // Only the Ctrl key's own note reaches the status line.
+    EXPECT_EQ(form->windowTitle(), kStatusPrefix + QStringLiteral("Ctrl"));
 }

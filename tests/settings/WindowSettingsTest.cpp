@@ -9,6 +9,10 @@
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
+#include "files/FilesPanel.h"
+#include "files/TKivoFileListBox.h"
+
+#include <QLineEdit>
 
 #include <QApplication>
 #include <QFile>
@@ -76,6 +80,15 @@ protected:
         return s;
     }
 
+    // What closing writes from the Files panel: the list's folder and the
+    // column-width box.
+    static Settings WithFilesPanel(Settings s, const TForm1& form)
+    {
+        s.CurDir = form.files().FL->Folder();
+        s.FilesColWidth = form.files().EdtColwidth->text();
+        return s;
+    }
+
     TemporaryConfigDir config;
 };
 
@@ -95,7 +108,7 @@ TEST_F(SettingsOfTheWindow, WithoutAFileClosingWritesEveryKeyInOrder)
 {
     auto form = Open();
     EXPECT_EQ(form->size(), QSize(1288, 950));
-    const Settings designed = Designed(*form);
+    const Settings designed = WithFilesPanel(Designed(*form), *form);
     Close(*form);
 
     const QStringList lines = FileLines();
@@ -123,7 +136,7 @@ TEST_F(SettingsOfTheWindow, PurpleBackgroundFirstAppliesNothing)
     EXPECT_EQ(form->settings(), Designed(*form));
 
     // The next close writes a complete file of the designed values.
-    const Settings designed = Designed(*form);
+    const Settings designed = WithFilesPanel(Designed(*form), *form);
     Close(*form);
     EXPECT_EQ(FileLines(), SettingsFileLines(designed));
 }
@@ -196,6 +209,10 @@ TEST_F(SettingsOfTheWindow, KeysWithoutControlsAreWrittenBackUnchanged)
     WriteFile(FileText(file));
     auto form = Open();
     EXPECT_EQ(form->settings(), file);
+    // The folder cannot be entered, so the list stays where it started; the
+    // column-width box holds the width read.
+    EXPECT_EQ(form->files().EdtColwidth->text(), QString::number(file.FFLColumnWidth));
+    file = WithFilesPanel(file, *form);
     Close(*form);
     EXPECT_EQ(FileLines(), SettingsFileLines(file));
 }
@@ -277,7 +294,7 @@ TEST_F(SettingsOfTheWindow, AMaximisedWindowWritesItsNormalBounds)
         EXPECT_TRUE(form->isMaximized());
         EXPECT_NE(form->size(), QSize(700, 540));
         Close(*form);
-        EXPECT_EQ(FileLines(), SettingsFileLines(file));
+        EXPECT_EQ(FileLines(), SettingsFileLines(WithFilesPanel(file, *form)));
     }
 
     // Maximised by the user: the flag is written as it was read.
@@ -295,7 +312,7 @@ TEST_F(SettingsOfTheWindow, AMaximisedWindowWritesItsNormalBounds)
     file.Top = 50;
     file.Width = 720;
     file.Height = 560;
-    EXPECT_EQ(FileLines(), SettingsFileLines(file));
+    EXPECT_EQ(FileLines(), SettingsFileLines(WithFilesPanel(file, *form)));
 }
 
 TEST_F(SettingsOfTheWindow, LinkButtonMouseFocusAndHintsFollowTheFile)

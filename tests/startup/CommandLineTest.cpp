@@ -43,6 +43,8 @@ TEST(CommandLine, ReadsOptionsAndFiles)
         {"a switch takes no value", {"--new-window=yes"}, Action::Fail, {}, false,
             "takes no value"},
         {"--help with a value is no help", {"--help=me"}, Action::Fail, {}, false, "--help"},
+        {"an encoding name outside the four", {"--encoding=latin1", "a"}, Action::Fail, {"a"},
+            false, "sjis, euc, jis or utf8"},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -54,6 +56,27 @@ TEST(CommandLine, ReadsOptionsAndFiles)
             EXPECT_TRUE(r.error.contains(QLatin1String(c.errorMentions))) << r.error.toStdString();
         else
             EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    }
+}
+
+TEST(CommandLine, EncodingNamesTheFourEncodings)
+{
+    const struct
+    {
+        QStringList arguments;
+        const char* encoding;
+    } cases[] = {
+        {{"--encoding=sjis", "a"}, "SJIS"},
+        {{"--encoding", "EUC", "a"}, "EUC"},
+        {{"a", "--encoding=jis"}, "JIS"},
+        {{"--encoding=utf8", "a"}, "UTF8"},
+        {{"a"}, ""},
+    };
+    for (const auto& c : cases) {
+        const StartRequest r = CommandLine::Parse(c.arguments);
+        EXPECT_EQ(r.action, Action::Run) << r.error.toStdString();
+        EXPECT_EQ(r.files, QStringList {QStringLiteral("a")});
+        EXPECT_EQ(r.encoding, QLatin1String(c.encoding));
     }
 }
 

@@ -23,6 +23,18 @@ const CommandLineOption kOptions[] = {
             r.newWindow = true;
             return QString();
         }},
+    {nullptr, "--encoding", "ENC", "read the files as sjis, euc, jis or utf8, not as detected",
+        [](StartRequest& r, const QString& value) {
+            static const char* const names[][2]
+                = {{"sjis", "SJIS"}, {"euc", "EUC"}, {"jis", "JIS"}, {"utf8", "UTF8"}};
+            for (const auto& name : names) {
+                if (value.compare(QLatin1String(name[0]), Qt::CaseInsensitive) == 0) {
+                    r.encoding = QLatin1String(name[1]);
+                    return QString();
+                }
+            }
+            return QStringLiteral("--encoding takes sjis, euc, jis or utf8, not \"%1\"").arg(value);
+        }},
 };
 
 const CommandLineOption* FindOption(std::span<const CommandLineOption> options, const QString& name)

@@ -11,6 +11,7 @@ struct StartRequest
     Action action = Action::Run;
     QStringList files; // in the order given, as given (relative or absolute)
     bool newWindow = false; // start a window of its own even when one runs
+    QString encoding; // "SJIS", "EUC", "JIS" or "UTF8": read the files so, not as detected
     QString error; // Fail: one line saying what is wrong
 };
 

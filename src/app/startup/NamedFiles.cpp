@@ -37,6 +37,17 @@ QStringList OpenNamedFiles(TForm1& form, const QStringList& paths)
     return failures;
 }
 
+void ReadNamedFilesAs(TForm1& form, const QStringList& paths, const QString& encoding)
+{
+    const int current = form.docs().CurrentIndex();
+    for (const QString& path : paths) {
+        const int index = form.docs().IndexOfFile(QFileInfo(path).absoluteFilePath());
+        if (index >= 0 && !form.docs().IsModified(index))
+            form.commands().ReloadDocument(index, encoding);
+    }
+    form.docs().TabChange(current); // the encoding button follows the current document
+}
+
 void ReportOnStandardError(const QStringList& lines)
 {
     for (const QString& line : lines)

@@ -12,6 +12,10 @@ class TForm1;
 // leading "!".
 QStringList OpenNamedFiles(TForm1& form, const QStringList& paths);
 
+// Reads each of the named files that is open again as `encoding` ("SJIS",
+// "EUC", "JIS" or "UTF8"), for files whose encoding is guessed wrong.
+void ReadNamedFilesAs(TForm1& form, const QStringList& paths, const QString& encoding);
+
 // Writes each line to standard error after "kivoedit: ".
 void ReportOnStandardError(const QStringList& lines);
 
