@@ -27,6 +27,7 @@
 #include "files/FilesPanel.h"
 #include "files/TKivoFileListBox.h"
 #include "highlight/ColourSchemes.h"
+#include "search/SearchPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,6 +86,11 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     connect(m_docs.get(), &Documents::currentChanged, this,
         [this] { m_completion->AttachEditor(m_docs->CurrentEditor()); });
     m_commands->IEHide = [this] { m_panels->IEHide(); };
+    m_search = std::make_unique<SearchPanel>(t, *m_docs, *m_panels, this);
+    // Ctrl+Left/Right with text selected in a document steps the search.
+    m_keys->SetFindText = [this](const QString& text) { m_search->SetSearchText(text); };
+    m_keys->KivoEditSearchLeft = [this] { m_search->KivoEditSearchLeft(); };
+    m_keys->KivoEditSearchRight = [this] { m_search->KivoEditSearchRight(); };
     // The search boxes and the file list keep the keyboard they took.
     m_docs->FocusKeepers = {t.pnlFR, t.pnlFL};
     m_preview = std::make_unique<PreviewPanel>(t, *m_docs, *m_commands, *m_panels, this);
@@ -370,8 +376,10 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::FormResize()
 {
-    // The Search/Replace halves follow the window's size once that panel
-    // exists.
+    // The Search/Replace halves and the Files list's columns follow the
+    // window's size.
+    if (PanelLayout::Showing(t.pnlFR))
+        m_panels->FRResize();
     if (m_files)
         m_files->SetColumnsFor(m_files->FL->width());
 }

@@ -20,6 +20,7 @@ class PreviewPanel;
 class QAction;
 class TKivoAutoComplete;
 class RecoveryWriter;
+class SearchPanel;
 class WindowSettings;
 struct Settings;
 
@@ -37,6 +38,7 @@ public:
     DocumentCommands& commands() const { return *m_commands; }
     PanelLayout& panels() const { return *m_panels; }
     RecoveryWriter& recovery() const { return *m_recovery; }
+    SearchPanel& search() const { return *m_search; }
     FilesPanel& files() const { return *m_files; }
     AppMessageHook& hook() const { return *m_hook; }
     ColourSchemes& schemes() const { return *m_schemes; }
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<EditorKeys> m_keys;
     std::unique_ptr<CompletionCommands> m_completionCommands;
     std::unique_ptr<PanelLayout> m_panels;
+    std::unique_ptr<SearchPanel> m_search;
     std::unique_ptr<FilesPanel> m_files;
     std::unique_ptr<AppMessageHook> m_hook;
     std::unique_ptr<PreviewPanel> m_preview;

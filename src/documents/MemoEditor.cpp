@@ -50,6 +50,7 @@ MemoEditor::MemoEditor(QWidget* parent)
         if (!m_loading)
             emit textEdited();
     });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { ++m_textVersion; });
 }
 
 // ---------------------------------------------------------------- text
@@ -165,6 +166,25 @@ void MemoEditor::SetSelectedText(const QString& text)
 {
     QTextCursor c = textCursor();
     c.insertText(NormalizeLineBreaks(text));
+    setTextCursor(c);
+}
+
+void MemoEditor::ReplaceEach(std::span<const int> starts, int length, const QString& text)
+{
+    if (starts.empty())
+        return;
+    const QString inserted = NormalizeLineBreaks(text);
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    // From the last to the first, so that the earlier positions stay valid.
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+        c.setPosition(*it);
+        c.setPosition(*it + length, QTextCursor::KeepAnchor);
+        c.insertText(inserted);
+    }
+    c.endEditBlock();
+    const int shift = int(inserted.size()) - length;
+    c.setPosition(starts.back() + int(starts.size() - 1) * shift + int(inserted.size()));
     setTextCursor(c);
 }
 

@@ -4,6 +4,7 @@
 #include <QTextCharFormat>
 #include <QTimer>
 #include <functional>
+#include <span>
 
 class QSyntaxHighlighter;
 
@@ -43,6 +44,13 @@ public:
     void SetSelectionLength(int length);
     QString SelectedText() const;
     void SetSelectedText(const QString& text); // replaces the selection, caret after it
+    // Replaces the `length` characters at each of `starts` (ascending, not
+    // overlapping) by `text`, all as one undo step; the caret ends up after
+    // the last inserted text.
+    void ReplaceEach(std::span<const int> starts, int length, const QString& text);
+    // Changes whenever the text changes (typing, commands, undo, SetText),
+    // so that a caller can tell whether a text it read is still current.
+    quint64 TextVersion() const { return m_textVersion; }
     void SelectWholeText(); // selection start at the end of the text
 
     void CopySelection();
@@ -122,6 +130,7 @@ private:
 
     QSyntaxHighlighter* m_highlighter = nullptr;
     int m_updateDepth = 0;
+    quint64 m_textVersion = 0;
     bool m_loading = false;
     // Blocks [0, m_laidOutBlocks) are known to be laid out at the width and
     // font recorded with them.

@@ -1,0 +1,245 @@
+#include "search/SearchPanel.h"
+
+#include "app/PanelLayout.h"
+#include "app/StatusLine.h"
+#include "app/WindowTree.h"
+#include "controls/KivoMenuButton.h"
+#include "documents/Documents.h"
+#include "documents/MemoEditor.h"
+#include "search/KivoSearchUnit.h"
+#include "search/ReplacePlan.h"
+
+#include <QApplication>
+
+using namespace KivoSearchUnit;
+
+SearchPanel::SearchPanel(
+    const WindowTree& tree, Documents& documents, PanelLayout& layout, QWidget* form)
+    : QObject(nullptr) // owned by the window object, not by Qt
+    , t(tree)
+    , docs(documents)
+    , panels(layout)
+    , window(form)
+    , w(BuildSearchPanel(tree.PnlFRSub))
+{
+    connect(w.BtnFindL, &TKivoMenuButton::clicked, this, [this] { KivoEditSearchLeft(); });
+    connect(w.BtnFindR, &TKivoMenuButton::clicked, this, [this] { KivoEditSearchRight(); });
+    connect(w.BtnReplace, &TKivoMenuButton::clicked, this, &SearchPanel::BtnReplaceClick);
+    // The strips' buttons show their hints, except the two step buttons.
+    for (TKivoMenuButton* b :
+        {w.BtnCS, w.BtnWildCard, w.BtnRSel, w.BtnRAll, w.BtnRAllFiles, w.BtnReplace}) {
+        connect(b, &TKivoMenuButton::mouseMoved, this, [this, b] { panels.BtnMouseMove(b); });
+    }
+    w.MemoFind->OnKeyDown
+        = [this](int& key, Qt::KeyboardModifiers shift) { MemoFindKeyDown(key, shift); };
+    w.MemoReplace->OnKeyDown
+        = [this](int& key, Qt::KeyboardModifiers shift) { MemoReplaceKeyDown(key, shift); };
+    for (MemoEditor* box : {w.MemoFind, w.MemoReplace}) {
+        box->OnMouseMove = [this, box](Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {
+            panels.MouseMoveFocus(box);
+        };
+    }
+    panels.FRSteps.BeforeDock = [this] { FRShowBeforeDock(); };
+    panels.FRSteps.AfterDock = [this] { FRShowAfterDock(); };
+    panels.FRSplit = [this] { FRSplit(); };
+}
+
+void SearchPanel::Say(const QString& message) const
+{
+    SayStatus(window, message);
+}
+
+// ---------------------------------------------------------------- search
+
+bool SearchPanel::FindInCurrent(const QString& searchText)
+{
+    MemoEditor* memo = docs.CurrentEditor();
+    const SearchKey key {memo, memo->TextVersion(), searchText, w.BtnCS->isDown(),
+        w.BtnWildCard->isDown(), SearchGeneration()};
+    if (key == m_lastSearch)
+        return HitCount() > 0;
+    const bool found = FindMatches(searchText, memo->Text(), key.caseSensitive, key.wildcard);
+    m_lastSearch = key;
+    m_lastSearch.generation = SearchGeneration();
+    return found;
+}
+
+bool SearchPanel::KivoEditSearchDataFill(const QString& searchText)
+{
+    const bool found = FindInCurrent(searchText);
+    Say(QStringLiteral("Search - 0 : ") + QString::number(HitCount()));
+    return found;
+}
+
+void SearchPanel::ReportStep(int index)
+{
+    Say(QStringLiteral("Search - %1 : %2").arg(index + 1).arg(HitCount()));
+    LastHitReached = index + 1 == HitCount();
+}
+
+bool SearchPanel::Step(bool left)
+{
+    const QString searchText = w.MemoFind->Text();
+    if (!KivoEditSearchDataFill(searchText))
+        return false;
+    MemoEditor* memo = docs.CurrentEditor();
+    const int start = memo->SelectionStart();
+    const int length = memo->SelectionLength();
+    const int index = left ? HitBefore(start + length) : HitAfter(start);
+    // The hit is selected from its end, so that the next left step starts
+    // from its start and the next right step from its end.
+    const int m = int(searchText.size());
+    memo->SetSelectionStart(HitAt(index) - 1 + m);
+    memo->SetSelectionLength(-m);
+    ReportStep(index);
+    memo->ScrollCaretIntoView();
+    return true;
+}
+
+bool SearchPanel::KivoEditSearchLeft()
+{
+    return Step(true);
+}
+
+bool SearchPanel::KivoEditSearchRight()
+{
+    return Step(false);
+}
+
+bool SearchPanel::SearchSelection(bool left)
+{
+    MemoEditor* memo = docs.CurrentEditor();
+    const int length = memo->SelectionLength();
+    if (length == 0)
+        return false;
+    SetSearchText(memo->SelectedText());
+    if (length > 0)
+        memo->SetSelectionStart(memo->SelectionStart() + length);
+    return Step(left);
+}
+
+void SearchPanel::SetSearchText(const QString& text)
+{
+    // Exactly the given text, a final line break included.
+    w.MemoFind->SelectWholeText();
+    w.MemoFind->SetSelectedText(text);
+}
+
+void SearchPanel::MemoFindKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    // The key is not consumed: the box also moves its caret or selects.
+    if (!(shift & Qt::ControlModifier))
+        return;
+    if (key == Qt::Key_Left)
+        KivoEditSearchLeft();
+    else if (key == Qt::Key_Right)
+        KivoEditSearchRight();
+    else if (key == Qt::Key_A)
+        w.MemoFind->SelectWholeText();
+}
+
+void SearchPanel::MemoReplaceKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if ((shift & Qt::ControlModifier) && key == Qt::Key_A)
+        w.MemoReplace->SelectWholeText();
+}
+
+// ---------------------------------------------------------------- replace
+
+// Replaces the occurrences inside start .. end of the current document, as
+// repeated right steps that each overwrite the selected occurrence would,
+// but from one search of the unchanged text and as one undo step: the text,
+// the final selection, the status line, SearchHits and LastHitReached end
+// up as after the last of those steps.
+void SearchPanel::Replace(int start, int end)
+{
+    if (end <= start)
+        return;
+    MemoEditor* memo = docs.CurrentEditor();
+    const int s0 = start;
+    memo->BeginUpdate();
+    memo->SetSelectionStart(start);
+    const ReplaceOutcome run = RunReplace(memo->Text(), w.MemoFind->Text(), w.MemoReplace->Text(),
+        w.BtnCS->isDown(), w.BtnWildCard->isDown(), start, end);
+    if (run.found)
+        ReportStep(run.stepIndex);
+    else
+        Say(QStringLiteral("Search - 0 : 0"));
+    if (run.replaced > 0) {
+        memo->ReplaceEach(run.starts, int(w.MemoFind->Text().size()), w.MemoReplace->Text());
+        docs.MemoSetModified();
+        end = run.end;
+    }
+    memo->SetSelectionStart(end);
+    memo->SetSelectionLength(s0 - end);
+    memo->setFocus();
+    memo->EndUpdate();
+}
+
+void SearchPanel::KivoEditReplaceSelected()
+{
+    MemoEditor* memo = docs.CurrentEditor();
+    const int start = memo->SelectionStart();
+    const int length = memo->SelectionLength();
+    if (length < 0)
+        Replace(start + length, start);
+    else if (length > 0)
+        Replace(start, start + length);
+}
+
+void SearchPanel::KivoEditReplaceAll()
+{
+    Replace(0, docs.CurrentEditor()->TextLength());
+}
+
+void SearchPanel::KivoEditReplaceAllFiles()
+{
+    for (int i = 0; i < docs.Count(); ++i) {
+        docs.TabChange(i);
+        window->setFocus();
+        Replace(0, docs.Editor(i)->TextLength());
+    }
+}
+
+void SearchPanel::BtnReplaceClick()
+{
+    // A long run shows the busy cursor; the window answers again after it.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (w.BtnRSel->isDown())
+        KivoEditReplaceSelected();
+    else if (w.BtnRAll->isDown())
+        KivoEditReplaceAll();
+    else if (w.BtnRAllFiles->isDown())
+        KivoEditReplaceAllFiles();
+    QApplication::restoreOverrideCursor();
+}
+
+// ---------------------------------------------------------------- panel
+
+void SearchPanel::FRShowBeforeDock()
+{
+    // The boxes take the editor colours chosen for the documents.
+    const QPalette look = t.PnlMemo->palette();
+    for (MemoEditor* box : {w.MemoFind, w.MemoReplace}) {
+        QPalette p = box->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(group, QPalette::Text, look.color(QPalette::Text));
+            p.setColor(group, QPalette::Base, look.color(QPalette::Base));
+        }
+        box->setPalette(p);
+    }
+    MemoEditor* memo = docs.CurrentEditor();
+    if (memo && memo->SelectionLength() > 0)
+        SetSearchText(memo->SelectedText());
+}
+
+void SearchPanel::FRShowAfterDock()
+{
+    w.MemoFind->setFocus();
+    Say(QStringLiteral("Ctrl + F = FIND"));
+}
+
+void SearchPanel::FRSplit()
+{
+    w.PnlFind->setFixedHeight(t.PnlFRSub->height() / 2);
+}
