@@ -1,5 +1,8 @@
 #include "app/SettingsMapping.h"
 
+#include <QPalette>
+#include <QWidget>
+
 #include <algorithm>
 #include <iterator>
 
@@ -91,6 +94,14 @@ FontStyle FontStyleOf(const QFont& font)
         .italic = font.italic(),
         .underline = font.underline(),
         .strikeOut = font.strikeOut()};
+}
+
+void SetEditorPanelColour(QWidget* panel, bool background, const QColor& colour)
+{
+    QPalette p = panel->palette();
+    p.setColor(background ? QPalette::Window : QPalette::WindowText, colour);
+    p.setColor(background ? QPalette::Base : QPalette::Text, colour);
+    panel->setPalette(p);
 }
 
 QSize FitWindowSize(QSize wanted, QSize desktop, QSize designed)

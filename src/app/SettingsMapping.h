@@ -8,6 +8,8 @@
 #include <QPalette>
 #include <QSize>
 
+class QWidget;
+
 // How values of the settings file map onto what the window shows: colour
 // values onto colours, font sizes and styles onto fonts, window sizes onto
 // the desktop.
@@ -33,7 +35,12 @@ int FontSizeInPoints(const QFont& font, qreal dpi);
 void SetFontStyle(QFont& font, const FontStyle& style);
 FontStyle FontStyleOf(const QFont& font);
 
-// The size a window may take from the file: `wanted`, each side kept at
-// most the larger of the desktop's side and the designed side, so that a
-// damaged file cannot make a window far larger than the screens.
+// The size a window may take: `wanted`, each side kept at most the desktop's
+// (the designed side when the desktop is unknown), so that neither a damaged
+// file nor the designed size makes a window larger than the screens.
 QSize FitWindowSize(QSize wanted, QSize desktop, QSize designed);
+
+// Sets the editor panel's background (`background`) or text colour. The
+// editors have no colours of their own and follow the panel's window and
+// text roles alike.
+void SetEditorPanelColour(QWidget* panel, bool background, const QColor& colour);

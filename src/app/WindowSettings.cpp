@@ -21,16 +21,6 @@ namespace {
 constexpr Qt::WindowStates kNotNormal
     = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
 
-// The editors sit in the panel without colours of their own, so they take
-// its window colours and its text colours (Base and Text) alike.
-void SetPanelColour(QWidget* panel, QPalette::ColorRole a, QPalette::ColorRole b, const QColor& c)
-{
-    QPalette p = panel->palette();
-    p.setColor(a, c);
-    p.setColor(b, c);
-    panel->setPalette(p);
-}
-
 QSize DesktopSize(const QWidget& form)
 {
     const QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
@@ -138,12 +128,10 @@ void WindowSettings::ApplyEditorLook(TForm1& form, SettingKey key)
     QFont font = panel->font();
     switch (key) {
     case SettingKey::BgColor:
-        SetPanelColour(
-            panel, QPalette::Window, QPalette::Base, ColourOfValue(m_values.BgColor, system));
+        SetEditorPanelColour(panel, true, ColourOfValue(m_values.BgColor, system));
         return;
     case SettingKey::FgColor:
-        SetPanelColour(
-            panel, QPalette::WindowText, QPalette::Text, ColourOfValue(m_values.FgColor, system));
+        SetEditorPanelColour(panel, false, ColourOfValue(m_values.FgColor, system));
         return;
     case SettingKey::EditorFontSize:
         SetFontSize(font, m_values.EditorFontSize);

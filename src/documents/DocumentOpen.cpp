@@ -119,8 +119,6 @@ bool DocumentCommands::LoadFile(
     if (decoded.exact)
         state.pristine = raw;
     docs.SetTabNote(index, decoded.exact ? QString() : QStringLiteral("! ") + decoded.problem);
-    if (docs.Caption(index).startsWith(kModifiedMark))
-        docs.SetCaption(index, docs.Caption(index).mid(kModifiedMark.size()));
     QApplication::restoreOverrideCursor();
 
     memo->SetModified(false);

@@ -156,12 +156,7 @@ void ColourSchemes::BtnURLClick()
 
 void ColourSchemes::SetPanelColour(bool background, ColorValue colour)
 {
-    // The editors have no colours of their own and follow the panel's.
-    const QColor c = ColourOfValue(colour, QApplication::palette());
-    QPalette p = PnlMemo->palette();
-    p.setColor(background ? QPalette::Window : QPalette::WindowText, c);
-    p.setColor(background ? QPalette::Base : QPalette::Text, c);
-    PnlMemo->setPalette(p);
+    SetEditorPanelColour(PnlMemo, background, ColourOfValue(colour, QApplication::palette()));
 }
 
 void ColourSchemes::ClBtnBracketChange(ColorValue colour)
