@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct AssociationResult
+{
+    bool ok = false;
+    QString error; // why it failed: which file, and the system's reason
+    QString desktopFile; // the desktop entry written
+    QString mimeappsFile; // the mimeapps.list written
+    QString iconFile; // the icon written, empty when one was installed already
+    // Whether update-desktop-database ran and succeeded; its absence or
+    // failure does not make the association fail.
+    bool databaseUpdated = false;
+};
+
+struct AssociationOptions
+{
+    // How long to wait for update-desktop-database before giving up on it.
+    int databaseTimeoutMs = 5000;
+};
+
+// Makes KivoEdit the default program for text/plain files of this user:
+// writes "kivoedit.desktop" (Exec: `executablePath`) into the user's
+// applications folder, "kivoedit.png" from `iconPng` into the user's icon
+// theme folder when no "kivoedit" icon is installed, and the default for
+// text/plain into the user's mimeapps.list, then refreshes the desktop
+// database. Stops at the first file that cannot be written; the files
+// written before it stay.
+AssociationResult AssociateTxtFiles(const QString& executablePath, const QByteArray& iconPng = {});
+AssociationResult AssociateTxtFiles(
+    const QString& executablePath, const QByteArray& iconPng, const AssociationOptions& options);
+
+// Whether an icon named "kivoedit" (png or svg, any size) is in the
+// hicolor theme of one of the data folders.
+bool KivoIconInstalled();
