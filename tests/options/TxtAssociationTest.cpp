@@ -282,22 +282,39 @@ TEST_F(AssociationTest, AFailedWriteLeavesTheOldMimeAppsListAsItWas)
     EXPECT_EQ(left, QStringList {"mimeapps.list"});
 }
 
-TEST_F(AssociationTest, AReadOnlyConfigFolderLeavesTheOldMimeAppsListAsItWas)
+// An unreadable list must not be replaced by one that lost its entries.
+TEST_F(AssociationTest, AMimeAppsListThatCannotBeReadOrReplacedIsLeftAsItWas)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not stop root";
+    struct Case
+    {
+        const char* why;
+        QFile::Permissions folder;
+        QFile::Permissions file;
+        int reason;
+    };
+    const QFile::Permissions rw = QFile::ReadOwner | QFile::WriteOwner;
+    const Case cases[] = {
+        {"read-only folder", QFile::ReadOwner | QFile::ExeOwner, rw, EACCES},
+        {"unreadable file", rw | QFile::ExeOwner, QFile::WriteOwner, EACCES},
+    };
     const QByteArray before = "[Default Applications]\ntext/plain=gedit.desktop\n";
-    WriteAll(mimeappsFile(), before);
-    QFile::setPermissions(path("config"), QFile::ReadOwner | QFile::ExeOwner);
+    for (const Case& c : cases) {
+        WriteAll(mimeappsFile(), before);
+        QFile::setPermissions(mimeappsFile(), c.file);
+        QFile::setPermissions(path("config"), c.folder);
 
-    const AssociationResult result = AssociateTxtFiles(m_program);
-    QFile::setPermissions(path("config"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const AssociationResult result = AssociateTxtFiles(m_program);
+        QFile::setPermissions(path("config"), rw | QFile::ExeOwner);
+        QFile::setPermissions(mimeappsFile(), rw);
 
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.contains(mimeappsFile())) << result.error;
-    EXPECT_TRUE(result.error.contains(QString::fromLocal8Bit(std::strerror(EACCES))))
-        << result.error;
-    EXPECT_EQ(ReadAll(mimeappsFile()), before);
+        EXPECT_FALSE(result.ok) << c.why;
+        EXPECT_TRUE(result.error.contains(mimeappsFile())) << result.error;
+        EXPECT_TRUE(result.error.contains(QString::fromLocal8Bit(std::strerror(c.reason))))
+            << result.error;
+        EXPECT_EQ(ReadAll(mimeappsFile()), before) << c.why;
+    }
 }
 
 TEST_F(AssociationTest, RefusesAProgramPathThatCannotBeRun)
@@ -373,7 +390,8 @@ TEST_F(AssociationTest, RefreshesTheDesktopDatabaseWhenTheToolIsInstalled)
 }
 
 // The tool gets the applications folder as its one argument; a tool that
-// fails or hangs only means the desktop notices the entry later.
+// fails or hangs only means the desktop notices the entry later. The hanging
+// one outlives the test's time limit, so waiting for it without bound fails.
 TEST_F(AssociationTest, RunsTheDatabaseToolOnTheApplicationsFolderWithoutDependingOnIt)
 {
     struct Case
@@ -385,7 +403,7 @@ TEST_F(AssociationTest, RunsTheDatabaseToolOnTheApplicationsFolderWithoutDependi
     const Case cases[] = {
         {"succeeds", "exit 0\n", true},
         {"fails", "exit 3\n", false},
-        {"hangs", "PATH=/usr/bin:/bin; export PATH; exec sleep 60\n", false},
+        {"hangs", "PATH=/usr/bin:/bin; export PATH; exec sleep 1000\n", false},
     };
     for (const Case& c : cases) {
         const QString bin = path(QString("bin-") + c.why);
