@@ -8,6 +8,7 @@
 #include "app/SidePanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowSettings.h"
+#include "app/options/OptionsPanel.h"
 #include "app/settings/ConfigFolder.h"
 #include "app/settings/Settings.h"
 #include "app/startup/NamedFiles.h"
@@ -30,6 +31,7 @@
 #include "search/SearchPanel.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -96,6 +98,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_preview = std::make_unique<PreviewPanel>(t, *m_docs, *m_commands, *m_panels, this);
     m_preview->Connect();
     m_settings = std::make_unique<WindowSettings>();
+    m_options = std::make_unique<OptionsPanel>(*this, t.pnlOpSub);
     BuildFilesPanel();
     m_schemes = std::make_unique<ColourSchemes>(m_settings->Values(), t.PnlMemo, *m_docs, t.BtnURL);
     m_commands->ApplyColouring
@@ -146,11 +149,14 @@ void TForm1::FormCreate(const QStringList& arguments)
     m_docs->MemoCreate(0);
     // 7. Settings file.
     INILoad();
-    // 8-9. Options panel lists, rename box colour.
+    // 8. The Options panel's font lists select the editor font; its colour
+    // buttons show the colours in effect.
+    m_options->FillFontLists();
+    m_options->ShowColours(settings());
+    // 9. The rename box's colour is the Files panel's own.
     // 10. Word wrap after its button, which follows the setting.
     t.BtnWordWrap->setDown(settings().FWordWrap);
     m_docs->CurrentEditor()->SetWordWrap(t.BtnWordWrap->isDown());
-    ApplyEditingSwitches();
     // 11. Colouring.
     m_schemes->SetHTMLHighlighter();
     m_schemes->SetURLHighlighter();
@@ -176,16 +182,8 @@ void TForm1::FormCreate(const QStringList& arguments)
 void TForm1::BuildFilesPanel()
 {
     m_files = std::make_unique<FilesPanel>(t, *m_docs, *m_commands, *m_panels, this);
-    // The column-width box belongs to the Options panel; until that panel
-    // is built it waits there, hidden.
-    m_files->EdtColwidth = findChild<QLineEdit*>(QStringLiteral("EdtColwidth"));
-    if (!m_files->EdtColwidth) {
-        auto* box = new QLineEdit(QStringLiteral("120"), t.pnlOpSub);
-        box->setObjectName(QStringLiteral("EdtColwidth"));
-        box->setMaxLength(3);
-        box->hide();
-        m_files->EdtColwidth = box;
-    }
+    // The column-width box sits on the Options panel.
+    m_files->EdtColwidth = m_options->widgets().EdtColwidth;
     m_files->CtrlHeld = [this] { return CtrlHeld; };
     m_panels->FLSteps.AfterDock = [this] { m_files->FLShowSteps(); };
     m_commands->RefreshFileList = [this] { m_files->FL->Reload(); };
@@ -259,18 +257,6 @@ void TForm1::BindCommandStrip()
         connect(popup, &PopupMenuPanel::hintChanged, this,
             [this](const QString& hint) { SayStatus(this, hint); });
     }
-}
-
-// Tab as spaces, the tab width and auto-completion, as the settings have
-// them until the Options panel changes them.
-void TForm1::ApplyEditingSwitches()
-{
-    EditingSwitches& s = m_keys->switches;
-    s.TabAsSpaces = settings().SmartIndent;
-    bool ok = false;
-    const int width = settings().TabSpaces.trimmed().toInt(&ok);
-    s.IndentText = QString(ok && width >= 2 ? width : 3, QLatin1Char(' '));
-    s.AutoComplete = settings().AutoComplete;
 }
 
 void TForm1::UpdateLabelColors()
@@ -349,8 +335,7 @@ bool TForm1::FormClose()
 
 void TForm1::AppActivate()
 {
-    // The stored switch stands in for the Options panel's check box.
-    m_docs->FMouseFocus = settings().FMouseFocus;
+    m_docs->FMouseFocus = m_options->widgets().CbMouseFocus->isChecked();
     CtrlHeld = false;
     ShiftHeld = false;
     // Changes made on disk while the program was inactive appear.
@@ -441,7 +426,7 @@ void TForm1::BtnWordWrapClick()
 
 void TForm1::MHintsClick()
 {
-    m_hintsShown = BtnHintsDown;
+    m_hintsShown = m_options->widgets().BtnHints->isDown();
 }
 
 void TForm1::MToolBarClick()

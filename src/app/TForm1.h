@@ -14,6 +14,7 @@ class CompletionCommands;
 class DocumentCommands;
 class Documents;
 class EditorKeys;
+class OptionsPanel;
 class FilesPanel;
 class PanelLayout;
 class PreviewPanel;
@@ -44,6 +45,7 @@ public:
     ColourSchemes& schemes() const { return *m_schemes; }
     PreviewPanel& preview() const { return *m_preview; }
     EditorKeys& keys() const { return *m_keys; }
+    OptionsPanel& options() const { return *m_options; }
     TKivoAutoComplete& completion() const { return *m_completion; }
     CompletionCommands& completionCommands() const { return *m_completionCommands; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
@@ -53,9 +55,6 @@ public:
     QStringList NoEndTagList;
     bool CtrlHeld = false;
     bool ShiftHeld = false;
-    // The hints toggle of the Options panel, which is never shown;
-    // MHintsClick makes the window's tooltips follow it.
-    bool BtnHintsDown = true;
 
     void FormShow();
     bool FormClose(); // true when the window may close
@@ -70,6 +69,7 @@ public:
     void MToolBarClick();
     void ActMenuExecute();
     void UpdateLabelColors();
+    // The window's hints follow the Options panel's hidden hints toggle.
     void MHintsClick();
     bool HintsShown() const { return m_hintsShown; }
 
@@ -86,7 +86,6 @@ private:
     void CreateActions();
     void BindCommandStrip();
     void BuildFilesPanel();
-    void ApplyEditingSwitches();
 
     WindowTree t;
     std::unique_ptr<Documents> m_docs;
@@ -97,6 +96,7 @@ private:
     std::unique_ptr<CompletionCommands> m_completionCommands;
     std::unique_ptr<PanelLayout> m_panels;
     std::unique_ptr<SearchPanel> m_search;
+    std::unique_ptr<OptionsPanel> m_options;
     std::unique_ptr<FilesPanel> m_files;
     std::unique_ptr<AppMessageHook> m_hook;
     std::unique_ptr<PreviewPanel> m_preview;

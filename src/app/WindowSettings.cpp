@@ -3,15 +3,18 @@
 #include "app/PanelLayout.h"
 #include "app/SettingsMapping.h"
 #include "app/TForm1.h"
+#include "app/options/OptionsPanel.h"
+#include "colour/KivoColorButton.h"
+#include "editing/EditorKeys.h"
 #include "app/settings/SettingsFile.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
 #include "files/FilesPanel.h"
 #include "files/TKivoFileListBox.h"
 
-#include <QLineEdit>
-
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QEvent>
 #include <QScreen>
 #include <QWindowStateChangeEvent>
@@ -52,6 +55,7 @@ void WindowSettings::INILoad(TForm1& form)
 void WindowSettings::Apply(TForm1& form, const SettingsReadStep& step)
 {
     const WindowTree& t = form.ui();
+    const OptionsPanelWidgets& op = form.options().widgets();
     switch (step.kind) {
     case SettingsReadStep::ApplyReadFlags:
         RememberNormalBounds(form); // before the window leaves the normal state
@@ -59,6 +63,21 @@ void WindowSettings::Apply(TForm1& form, const SettingsReadStep& step)
             form.setWindowState(form.windowState() | Qt::WindowMaximized);
         if (!m_values.ShowHints)
             form.MHintsClick();
+        op.CbAC->setChecked(m_values.AutoComplete);
+        // Each button's change handler recolours the schemes that use it.
+        for (const auto& [button, colour] : {
+                 std::pair {op.ClBtnBracket, m_values.clBracket},
+                 {op.ClBtnAttribute, m_values.clTagContent},
+                 {op.ClBtnValue, m_values.clAttributeValue},
+                 {op.ClBtnComment, m_values.clComment},
+                 {op.ClBtnEscChar, m_values.clEscChar},
+                 {op.clBtnCodeQuote, m_values.clCodeQuote},
+                 {op.clBtnCodeSymbol, m_values.clCodeSymbol},
+                 {op.clBtnCodeReserved, m_values.clCodeReserved},
+                 {op.clBtnCodeOperators, m_values.clCodeOperators},
+                 {op.clBtnCodeComment, m_values.clCodeComment},
+             })
+            button->SetColor(TColor(colour));
         return;
     case SettingsReadStep::ColumnWidthText:
         if (QLineEdit* box = form.files().EdtColwidth)
@@ -73,8 +92,15 @@ void WindowSettings::Apply(TForm1& form, const SettingsReadStep& step)
     case SettingKey::FgColor:
     case SettingKey::EditorFontSize:
     case SettingKey::EditorFont:
+        ApplyEditorLook(form, step.key);
+        break;
     case SettingKey::EditorFontStyle:
         ApplyEditorLook(form, step.key);
+        // The style's boxes are ticked for what it names, never unticked.
+        if (m_values.EditorFontStyle.bold)
+            op.CbBoldRE->setChecked(true);
+        if (m_values.EditorFontStyle.italic)
+            op.CbItalicRE->setChecked(true);
         break;
     case SettingKey::Left:
         form.move(m_values.Left, form.y());
@@ -90,8 +116,18 @@ void WindowSettings::Apply(TForm1& form, const SettingsReadStep& step)
         form.resize(
             FitWindowSize({form.width(), m_values.Height}, DesktopSize(form), m_designedSize));
         break;
+    case SettingKey::AutoComplete:
+        form.keys().switches.AutoComplete = m_values.AutoComplete;
+        break;
     case SettingKey::ShowHints:
-        form.BtnHintsDown = m_values.ShowHints;
+        op.BtnHints->setDown(m_values.ShowHints);
+        break;
+    case SettingKey::TabSpaces:
+        op.EdtIndent->setText(m_values.TabSpaces);
+        form.options().EdtIndentExit();
+        break;
+    case SettingKey::SmartIndent:
+        op.CbIndent->setChecked(m_values.SmartIndent);
         break;
     case SettingKey::URL:
         t.BtnURL->setDown(m_values.URL);
@@ -102,6 +138,7 @@ void WindowSettings::Apply(TForm1& form, const SettingsReadStep& step)
         break;
     case SettingKey::FMouseFocus:
         form.docs().FMouseFocus = m_values.FMouseFocus;
+        op.CbMouseFocus->setChecked(m_values.FMouseFocus);
         break;
     case SettingKey::CurDir:
         // A folder that cannot be entered leaves the list where it is.
@@ -199,6 +236,13 @@ void WindowSettings::INISave(TForm1& form)
     m_values.FPnlFRHeight = form.panels().FPnlFRHeight;
     m_values.ShowHints = form.HintsShown();
     m_values.CurDir = form.files().FL->Folder();
+    const OptionsPanelWidgets& op = form.options().widgets();
+    m_values.TabSpaces = op.EdtIndent->text();
+    m_values.SmartIndent = op.CbIndent->isChecked();
+    m_values.AutoComplete = op.CbAC->isChecked();
+    // The switch itself is off while the program is inactive; its box
+    // says what the user chose.
+    m_values.FMouseFocus = op.CbMouseFocus->isChecked();
     if (const QLineEdit* box = form.files().EdtColwidth)
         m_values.FilesColWidth = box->text();
 

@@ -60,7 +60,7 @@ TEST_F(WindowColours, FramesStripsAndCaptionLabels)
         EXPECT_EQ(k.widget->palette().color(QPalette::Window), k.colour);
     }
     const auto labels = form->findChildren<TKivoMenuLabel*>();
-    EXPECT_EQ(labels.size(), 5);
+    EXPECT_EQ(labels.size(), 7) << "five side panels' captions, the Options panel's two headings";
     for (const TKivoMenuLabel* label : labels) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_EQ(label->color(), c.StripColor);

@@ -3,6 +3,7 @@
 #include "app/PanelLayout.h"
 #include "app/SidePanel.h"
 #include "app/TForm1.h"
+#include "app/options/OptionsPanel.h"
 #include "app/TemporaryConfigDir.h"
 #include "app/settings/SettingsFile.h"
 #include "controls/KivoMenuButton.h"
@@ -12,6 +13,7 @@
 #include "files/FilesPanel.h"
 #include "files/TKivoFileListBox.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include <QApplication>
@@ -331,7 +333,8 @@ TEST_F(SettingsOfTheWindow, LinkButtonMouseFocusAndHintsFollowTheFile)
         form->AppActivate();
         EXPECT_EQ(form->docs().FMouseFocus, on) << "activation takes the stored switch";
         EXPECT_EQ(form->HintsShown(), on);
-        EXPECT_EQ(form->BtnHintsDown, on);
+        EXPECT_EQ(form->options().widgets().BtnHints->isDown(), on);
+        EXPECT_EQ(form->options().widgets().CbMouseFocus->isChecked(), on);
 
         // A tooltip asked for over one of the window's controls.
         QWidget* button = form->ui().BtnNew;
