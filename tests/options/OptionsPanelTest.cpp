@@ -187,8 +187,9 @@ TEST_F(OptionsPanelWindow, EnterAppliesATabWidthThatTabThenTypes)
     ShowOptions();
     Click(op().CbIndent);
     ClickEditor();
+    QTest::keyClick(memo(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(memo(), Qt::Key_Tab);
-    EXPECT_TRUE(memo()->Text().endsWith(QLatin1Char('\t')));
+    EXPECT_EQ(memo()->Text(), "	");
 }
 
 TEST_F(OptionsPanelWindow, FontAndSizeChosenInTheListsReachEveryEditor)
