@@ -1,7 +1,7 @@
+#include "app/options/OptionsPanel.h"
 #include "app/PanelLayout.h"
 #include "app/SidePanel.h"
 #include "app/WindowFixture.h"
-#include "app/options/OptionsPanel.h"
 #include "app/settings/SettingsFile.h"
 #include "colour/KivoColorButton.h"
 #include "colour/WebEdit.h"
@@ -88,8 +88,8 @@ protected:
         ASSERT_FALSE(found.isEmpty()) << text.toStdString();
         op().sbOptions->ensureWidgetVisible(list);
         list->scrollToItem(found.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-            list->visualItemRect(found.first()).center());
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
     }
 
     // Clicks the colour button and chooses a web colour in its dialog.
@@ -239,8 +239,8 @@ TEST_F(OptionsPanelWindow, TheWebButtonsOpenTheProjectsPagesInTheBrowser)
     Click(op().KivoMenuButton14);
     Click(op().KivoMenuButton17);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    EXPECT_EQ(opened,
-        (QList<QUrl> {QUrl(OptionsPanel::HomePage()), QUrl(OptionsPanel::ForumPage())}));
+    EXPECT_EQ(
+        opened, (QList<QUrl> {QUrl(OptionsPanel::HomePage()), QUrl(OptionsPanel::ForumPage())}));
     EXPECT_NE(OptionsPanel::HomePage(), OptionsPanel::ForumPage());
 }
 
