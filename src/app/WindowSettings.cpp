@@ -4,18 +4,18 @@
 #include "app/SettingsMapping.h"
 #include "app/TForm1.h"
 #include "app/options/OptionsPanel.h"
-#include "colour/KivoColorButton.h"
-#include "editing/EditorKeys.h"
 #include "app/settings/SettingsFile.h"
+#include "colour/KivoColorButton.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
+#include "editing/EditorKeys.h"
 #include "files/FilesPanel.h"
 #include "files/TKivoFileListBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWindowStateChangeEvent>
 

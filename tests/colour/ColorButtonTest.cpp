@@ -3,6 +3,7 @@
 #include "colour/KivoColorButton.h"
 #include "colour/KivoColorSelect.h"
 #include "colour/WebEdit.h"
+#include "support/WhenDialogOpens.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -13,41 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using DialogAction = std::function<void(TKivoColorSelectForm*)>;
-
-// Runs `action` on the colour dialog once it shows modally; the action
-// closes it. Returns whether the dialog came and the action ran.
-class WhenDialogOpens
-{
-public:
-    explicit WhenDialogOpens(DialogAction action)
-        : m_action(std::move(action))
-    {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<TKivoColorSelectForm*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            m_poll.stop();
-            m_geometry = dialog->frameGeometry();
-            m_action(dialog);
-            m_ran = true;
-        });
-        m_poll.start();
-    }
-    bool waitForIt()
-    {
-        return QTest::qWaitFor([this] { return m_ran; }, 10000);
-    }
-    QRect dialogGeometry() const { return m_geometry; }
-
-private:
-    DialogAction m_action;
-    QTimer m_poll;
-    bool m_ran = false;
-    QRect m_geometry;
-};
 
 template <class T> T* Find(TKivoColorSelectForm* dialog, const char* name)
 {

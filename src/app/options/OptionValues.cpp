@@ -25,8 +25,8 @@ QString TabWidthStatus(int spaces)
 QChar NumericKeyFilter(QChar typed)
 {
     const char16_t c = typed.unicode();
-    const bool passes = (c >= u'0' && c <= u'9') || c == 8 || c == 13 || c == 37 || c == 39
-        || c == 46;
+    const bool passes
+        = (c >= u'0' && c <= u'9') || c == 8 || c == 13 || c == 37 || c == 39 || c == 46;
     return passes ? typed : QChar();
 }
 

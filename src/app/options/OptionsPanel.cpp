@@ -4,8 +4,8 @@
 #include "app/StatusLine.h"
 #include "app/TForm1.h"
 #include "app/options/OptionValues.h"
-#include "app/startup/CommandLine.h"
 #include "app/settings/Settings.h"
+#include "app/startup/CommandLine.h"
 #include "colour/KivoColorButton.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
@@ -110,10 +110,10 @@ void OptionsPanel::ConnectHandlers()
     connect(w.CbIndent, &QCheckBox::toggled, this, [this] { CbIndentClick(); });
     connect(w.CbAC, &QCheckBox::toggled, this, [this] { CbACClick(); });
     connect(w.CbMouseFocus, &QCheckBox::toggled, this, [this] { CbMouseFocusClick(); });
-    connect(w.KivoMenuButton14, &TKivoMenuButton::clicked, this,
-        [this] { KivoMenuButton14Click(); });
-    connect(w.KivoMenuButton17, &TKivoMenuButton::clicked, this,
-        [this] { KivoMenuButton17Click(); });
+    connect(
+        w.KivoMenuButton14, &TKivoMenuButton::clicked, this, [this] { KivoMenuButton14Click(); });
+    connect(
+        w.KivoMenuButton17, &TKivoMenuButton::clicked, this, [this] { KivoMenuButton17Click(); });
     connect(w.KivoMenuButton4, &TKivoMenuButton::clicked, this,
         [this] { form.completionCommands().KivoMenuButton16Click(); });
     connect(w.BtnAssociate, &TKivoMenuButton::clicked, this, [this] { BtnAssociateClick(); });
@@ -137,8 +137,8 @@ void OptionsPanel::ConnectColourButtons()
         {w.clBtnCodeComment, &ColourSchemes::clBtnCodeCommentChange},
     };
     for (const auto& [button, handler] : buttons) {
-        connect(button, &TKivoColorButton::OnChange, this,
-            [this, handler](TKivoColorButton* sender) {
+        connect(
+            button, &TKivoColorButton::OnChange, this, [this, handler](TKivoColorButton* sender) {
                 (form.schemes().*handler)(ColorValue(sender->Color()));
             });
     }
@@ -323,5 +323,4 @@ void OptionsPanel::KivoMenuButton17Click()
 }
 
 void OptionsPanel::BtnAssociateClick()
-{
-}
+{ }
