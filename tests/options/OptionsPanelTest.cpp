@@ -357,3 +357,65 @@ TEST_F(OptionsAcrossARestart, ANewSettingsFileShowsTheColoursInEffect)
 }
 
 #include "OptionsPanelTest.moc"
+
+// The association button, with the desktop's folders pointed at a
+// temporary folder.
+class AssociationButton : public OptionsPanelWindow
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS"})
+            saved.emplace_back(name, qgetenv(name));
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_DIRS", home.filePath(QStringLiteral("system")).toUtf8());
+        OptionsPanelWindow::SetUp();
+        form->options().ShowError = [this](const QString& message) { errors << message; };
+    }
+    void TearDown() override
+    {
+        OptionsPanelWindow::TearDown();
+        for (const auto& [name, value] : saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+
+    QTemporaryDir home;
+    std::vector<std::pair<const char*, QByteArray>> saved;
+    QStringList errors;
+};
+
+TEST_F(AssociationButton, MakesTheEditorTheDefaultForTextFiles)
+{
+    ShowOptions();
+    Click(op().BtnAssociate);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    EXPECT_EQ(Status(), " !KivoEditorPro - associated .txt files with KivoEdit");
+    QFile entry(home.filePath(QStringLiteral("data/applications/kivoedit.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains(QCoreApplication::applicationFilePath().toUtf8()));
+    QFile list(home.filePath(QStringLiteral("config/mimeapps.list")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(list.readAll().contains("text/plain=kivoedit.desktop"));
+}
+
+TEST_F(AssociationButton, AFailureIsShownWithItsReason)
+{
+    // The configuration folder's place is taken by a file.
+    QFile blocker(home.filePath(QStringLiteral("config")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ShowOptions();
+    const QString before = Status();
+    Click(op().BtnAssociate);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(home.filePath(QStringLiteral("config"))))
+        << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("Not a directory")));
+    EXPECT_EQ(Status(), before) << "no success is reported";
+}

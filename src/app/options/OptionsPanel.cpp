@@ -4,6 +4,7 @@
 #include "app/StatusLine.h"
 #include "app/TForm1.h"
 #include "app/options/OptionValues.h"
+#include "app/options/TxtAssociation.h"
 #include "app/settings/Settings.h"
 #include "app/startup/CommandLine.h"
 #include "colour/KivoColorButton.h"
@@ -17,13 +18,16 @@
 #include "highlight/ColourSchemes.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QUrl>
 #include <QValidator>
@@ -323,4 +327,27 @@ void OptionsPanel::KivoMenuButton17Click()
 }
 
 void OptionsPanel::BtnAssociateClick()
-{ }
+{
+    AssociateTxtFiles();
+}
+
+// The running executable becomes the default program for text files of
+// this user. A failure is shown in a box, as it needs the user's attention;
+// what was written before it stays.
+void OptionsPanel::AssociateTxtFiles()
+{
+    QByteArray icon;
+    QFile iconFile(QStringLiteral(":/icons/kivoedit-256.png"));
+    if (iconFile.open(QIODevice::ReadOnly))
+        icon = iconFile.readAll();
+    const AssociationResult result
+        = ::AssociateTxtFiles(QCoreApplication::applicationFilePath(), icon);
+    if (!result.ok) {
+        if (ShowError)
+            ShowError(result.error);
+        else
+            QMessageBox::critical(&form, kAppTitle, result.error);
+        return;
+    }
+    SayStatus(&form, QStringLiteral("associated .txt files with KivoEdit"));
+}

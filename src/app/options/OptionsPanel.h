@@ -41,6 +41,7 @@ public:
     void KivoMenuButton14Click();
     void KivoMenuButton17Click();
     void BtnAssociateClick();
+    void AssociateTxtFiles();
 
     // The two web addresses the buttons open.
     static QString HomePage();
