@@ -121,7 +121,9 @@ TEST_F(Preview, FragmentLinksOpenTheFileUnlessItIsShownAlready)
             = QUrl::fromLocalFile(site.path() + QStringLiteral("/")).resolved(QUrl(c.address));
         browser()->Navigate2(url);
         ASSERT_TRUE(WaitForLoad(url, before));
-        QCoreApplication::processEvents();
+        // The file opens from the navigation's own handler, which a busy
+        // machine may run after the load is reported.
+        WaitFor([&] { return docs().curFile() == c.current; }, 5000);
         EXPECT_EQ(docs().curFile(), c.current);
         if (c.address.contains('#')) {
             EXPECT_EQ(docs().IndexOfFile(site.filePath(c.address)), -1)
