@@ -132,6 +132,13 @@ void BuildEditorPanel(WindowTree& t)
     t.memoStatus->setObjectName(QStringLiteral("memoStatus"));
     t.memoStatus->setAutoFillBackground(true);
     t.memoStatus->setFixedHeight(17);
+    // The status line keeps the designed font and black text: the editor
+    // font and colours chosen for the documents would not fit its 17 pixels
+    // or could vanish on its strip colour.
+    t.memoStatus->setFont(font);
+    QPalette status = t.memoStatus->palette();
+    status.setColor(QPalette::WindowText, Qt::black);
+    t.memoStatus->setPalette(status);
     memoLayout->addWidget(t.memoStatus);
 }
 

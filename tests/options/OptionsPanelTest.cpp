@@ -205,6 +205,9 @@ TEST_F(OptionsPanelWindow, FontAndSizeChosenInTheListsReachEveryEditor)
         EXPECT_EQ(docs().Editor(i)->font().family(), family) << i;
         EXPECT_EQ(docs().Editor(i)->font().pointSize(), 12) << i;
     }
+    const QFont status = form->ui().memoStatus->font();
+    EXPECT_NE(status.family(), family) << "the status line under the editors keeps its font";
+    EXPECT_EQ(status.pixelSize(), 13);
 }
 
 TEST_F(OptionsPanelWindow, AColourButtonRecoloursAnOpenHtmlDocument)
