@@ -5,7 +5,6 @@
 #include "app/TForm1.h"
 #include "app/options/OptionsPanel.h"
 #include "app/settings/SettingsFile.h"
-#include "colour/KivoColorButton.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
 #include "editing/EditorKeys.h"
@@ -64,20 +63,7 @@ void WindowSettings::Apply(TForm1& form, const SettingsReadStep& step)
         if (!m_values.ShowHints)
             form.MHintsClick();
         op.CbAC->setChecked(m_values.AutoComplete);
-        // Each button's change handler recolours the schemes that use it.
-        for (const auto& [button, colour] : {
-                 std::pair {op.ClBtnBracket, m_values.clBracket},
-                 {op.ClBtnAttribute, m_values.clTagContent},
-                 {op.ClBtnValue, m_values.clAttributeValue},
-                 {op.ClBtnComment, m_values.clComment},
-                 {op.ClBtnEscChar, m_values.clEscChar},
-                 {op.clBtnCodeQuote, m_values.clCodeQuote},
-                 {op.clBtnCodeSymbol, m_values.clCodeSymbol},
-                 {op.clBtnCodeReserved, m_values.clCodeReserved},
-                 {op.clBtnCodeOperators, m_values.clCodeOperators},
-                 {op.clBtnCodeComment, m_values.clCodeComment},
-             })
-            button->SetColor(TColor(colour));
+        form.options().SetSchemeColours(m_values);
         return;
     case SettingsReadStep::ColumnWidthText:
         if (QLineEdit* box = form.files().EdtColwidth)

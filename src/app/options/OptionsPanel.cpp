@@ -82,6 +82,29 @@ QString SelectedText(const QListWidget* list)
 
 } // namespace
 
+std::span<const ColourButtonBinding> ColourButtons()
+{
+    using W = OptionsPanelWidgets;
+    using S = Settings;
+    using C = ColourSchemes;
+    static const ColourButtonBinding bindings[] = {
+        {&W::ClBtnFG, &S::FgColor, &C::ClBtnFGChange, false},
+        {&W::ClBtnBG, &S::BgColor, &C::ClBtnBGChange, false},
+        {&W::ClBtnBracket, &S::clBracket, &C::ClBtnBracketChange, true},
+        {&W::ClBtnAttribute, &S::clTagContent, &C::ClBtnAttributeChange, true},
+        {&W::ClBtnValue, &S::clAttributeValue, &C::ClBtnValueChange, true},
+        {&W::ClBtnComment, &S::clComment, &C::ClBtnCommentChange, true},
+        {&W::ClBtnEscChar, &S::clEscChar, &C::ClBtnEscCharChange, true},
+        {&W::clBtnCodeQuote, &S::clCodeQuote, &C::clBtnCodeQuoteChange, true},
+        {&W::clBtnCodeSymbol, &S::clCodeSymbol, &C::clBtnCodeSymbolChange, true},
+        {&W::clBtnCodeReserved, &S::clCodeReserved, &C::clBtnCodeReservedChange, true},
+        {&W::clBtnCodeOperators, &S::clCodeOperators, &C::clBtnCodeOperatorsChange, true},
+        {&W::clBtnCodeComment, &S::clCodeComment, &C::clBtnCodeCommentChange, true},
+        {&W::clBtnLink, &S::clLink, nullptr, false},
+    };
+    return bindings;
+}
+
 OptionsPanel::OptionsPanel(TForm1& form, QWidget* body)
     : QObject(&form)
     , form(form)
@@ -125,24 +148,11 @@ void OptionsPanel::ConnectHandlers()
 
 void OptionsPanel::ConnectColourButtons()
 {
-    using Handler = void (ColourSchemes::*)(ColorValue);
-    const std::pair<TKivoColorButton*, Handler> buttons[] = {
-        {w.ClBtnFG, &ColourSchemes::ClBtnFGChange},
-        {w.ClBtnBG, &ColourSchemes::ClBtnBGChange},
-        {w.ClBtnBracket, &ColourSchemes::ClBtnBracketChange},
-        {w.ClBtnAttribute, &ColourSchemes::ClBtnAttributeChange},
-        {w.ClBtnValue, &ColourSchemes::ClBtnValueChange},
-        {w.ClBtnComment, &ColourSchemes::ClBtnCommentChange},
-        {w.ClBtnEscChar, &ColourSchemes::ClBtnEscCharChange},
-        {w.clBtnCodeQuote, &ColourSchemes::clBtnCodeQuoteChange},
-        {w.clBtnCodeSymbol, &ColourSchemes::clBtnCodeSymbolChange},
-        {w.clBtnCodeReserved, &ColourSchemes::clBtnCodeReservedChange},
-        {w.clBtnCodeOperators, &ColourSchemes::clBtnCodeOperatorsChange},
-        {w.clBtnCodeComment, &ColourSchemes::clBtnCodeCommentChange},
-    };
-    for (const auto& [button, handler] : buttons) {
-        connect(
-            button, &TKivoColorButton::OnChange, this, [this, handler](TKivoColorButton* sender) {
+    for (const ColourButtonBinding& b : ColourButtons()) {
+        if (!b.handler)
+            continue;
+        connect(w.*b.button, &TKivoColorButton::OnChange, this,
+            [this, handler = b.handler](TKivoColorButton* sender) {
                 (form.schemes().*handler)(ColorValue(sender->Color()));
             });
     }
@@ -164,26 +174,19 @@ void OptionsPanel::FillFontLists()
 
 // The buttons show the colours in effect. The schemes were built from the
 // same values, so nothing needs recolouring.
-void OptionsPanel::ShowColours(const Settings& v)
+void OptionsPanel::ShowColours(const Settings& values)
 {
-    const std::pair<TKivoColorButton*, ColorValue> colours[] = {
-        {w.ClBtnFG, v.FgColor},
-        {w.ClBtnBG, v.BgColor},
-        {w.ClBtnBracket, v.clBracket},
-        {w.ClBtnAttribute, v.clTagContent},
-        {w.ClBtnValue, v.clAttributeValue},
-        {w.ClBtnComment, v.clComment},
-        {w.ClBtnEscChar, v.clEscChar},
-        {w.clBtnCodeQuote, v.clCodeQuote},
-        {w.clBtnCodeSymbol, v.clCodeSymbol},
-        {w.clBtnCodeReserved, v.clCodeReserved},
-        {w.clBtnCodeOperators, v.clCodeOperators},
-        {w.clBtnCodeComment, v.clCodeComment},
-        {w.clBtnLink, v.clLink},
-    };
-    for (const auto& [button, colour] : colours) {
-        const QSignalBlocker quiet(button);
-        button->SetColor(TColor(colour));
+    for (const ColourButtonBinding& b : ColourButtons()) {
+        const QSignalBlocker quiet(w.*b.button);
+        (w.*b.button)->SetColor(TColor(values.*b.value));
+    }
+}
+
+void OptionsPanel::SetSchemeColours(const Settings& values)
+{
+    for (const ColourButtonBinding& b : ColourButtons()) {
+        if (b.schemeColour)
+            (w.*b.button)->SetColor(TColor(values.*b.value));
     }
 }
 
