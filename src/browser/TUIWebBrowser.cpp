@@ -1,5 +1,7 @@
 #include "browser/TUIWebBrowser.h"
 
+#include <utility>
+
 #include "browser/BrowserKeyFilter.h"
 #include "browser/BrowserPage.h"
 #include "browser/HookApplicationMessage.h"
@@ -22,7 +24,10 @@ TUIWebBrowser::TUIWebBrowser(QWidget* parent)
     layout->addWidget(m_view);
 
     connect(m_page, &QWebEnginePage::loadingChanged, this, &TUIWebBrowser::LoadingChanged);
-    connect(m_page, &QWebEnginePage::urlChanged, this, &TUIWebBrowser::UpdateCommandStates);
+    connect(m_page, &QWebEnginePage::urlChanged, this, &TUIWebBrowser::UrlChanged);
+    m_blankWait.setSingleShot(true);
+    m_blankWait.setInterval(kBlankWaitMs);
+    connect(&m_blankWait, &QTimer::timeout, this, &TUIWebBrowser::StartNext);
     connect(m_page, &QWebEnginePage::titleChanged, this, &TUIWebBrowser::OnTitleChange);
     connect(m_page, &QWebEnginePage::linkHovered, this, &TUIWebBrowser::OnStatusTextChange);
     connect(
@@ -75,22 +80,52 @@ void TUIWebBrowser::Navigate2(const QString& address)
 
 void TUIWebBrowser::Navigate2(const QUrl& url)
 {
-    m_view->load(url);
+    Start([this, url] { m_view->load(url); });
 }
 
 void TUIWebBrowser::GoBack()
 {
-    m_view->back();
+    Start([this] { m_view->back(); });
 }
 
 void TUIWebBrowser::GoForward()
 {
-    m_view->forward();
+    Start([this] { m_view->forward(); });
 }
 
 void TUIWebBrowser::Refresh()
 {
-    m_view->reload();
+    Start([this] { m_view->reload(); });
+}
+
+// The engine loses a load started while it reports the end of another, and
+// one started while the empty page is still loading: such a load waits for
+// its turn (the latest request wins).
+void TUIWebBrowser::Start(std::function<void()> load)
+{
+    if (!m_reporting && !m_blankLoading) {
+        load();
+        return;
+    }
+    m_next = std::move(load);
+    if (m_reporting)
+        QMetaObject::invokeMethod(this, &TUIWebBrowser::StartNext, Qt::QueuedConnection);
+    else if (!m_blankWait.isActive())
+        m_blankWait.start();
+}
+
+void TUIWebBrowser::StartNext()
+{
+    if (!m_next)
+        return;
+    if (m_reporting) {
+        QMetaObject::invokeMethod(this, &TUIWebBrowser::StartNext, Qt::QueuedConnection);
+        return;
+    }
+    // The empty page's end is waited for a little only: it may never come.
+    m_blankWait.stop();
+    m_blankLoading = false;
+    std::exchange(m_next, nullptr)();
 }
 
 QUrl TUIWebBrowser::LocationURL() const
@@ -98,13 +133,50 @@ QUrl TUIWebBrowser::LocationURL() const
     return m_page->url();
 }
 
+namespace {
+bool IsBlank(const QUrl& url)
+{
+    return url == QUrl(QStringLiteral("about:blank"));
+}
+} // namespace
+
 void TUIWebBrowser::LoadingChanged(const QWebEngineLoadingInfo& info)
 {
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         return;
     UpdateCommandStates();
-    emit OnNavigateComplete2(
-        info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+    if (IsBlank(info.url()) && m_blankLoading) {
+        // Told when it was shown; a load waiting for it goes now.
+        m_blankLoading = false;
+        if (m_next)
+            QMetaObject::invokeMethod(this, &TUIWebBrowser::StartNext, Qt::QueuedConnection);
+        return;
+    }
+    Report(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+}
+
+// The engine does not always report the end of a load of the empty page
+// (from a file to "about:blank" a second time, or forward onto it), which
+// would leave whoever waits for it waiting. The empty page has nothing to
+// load: it is complete once it is shown.
+void TUIWebBrowser::UrlChanged(const QUrl& url)
+{
+    UpdateCommandStates();
+    if (!IsBlank(url)) {
+        m_blankLoading = false;
+        return;
+    }
+    if (m_blankLoading)
+        return;
+    m_blankLoading = true;
+    Report(url, true);
+}
+
+void TUIWebBrowser::Report(const QUrl& url, bool ok)
+{
+    m_reporting = true;
+    emit OnNavigateComplete2(url, ok);
+    m_reporting = false;
 }
 
 void TUIWebBrowser::UpdateCommandStates()

@@ -3,7 +3,9 @@
 #include "browser/HostOptions.h"
 
 #include <QFrame>
+#include <QTimer>
 #include <QUrl>
+#include <functional>
 
 class BrowserPage;
 class QWebEngineLoadingInfo;
@@ -59,6 +61,10 @@ signals:
 private:
     void ApplyOptions();
     void LoadingChanged(const QWebEngineLoadingInfo& info);
+    void UrlChanged(const QUrl& url);
+    void Report(const QUrl& url, bool ok);
+    void Start(std::function<void()> load);
+    void StartNext();
     void UpdateCommandStates();
 
     QWebEngineView* m_view;
@@ -67,4 +73,11 @@ private:
     DownloadOptions m_download = DefaultDownLoadControl();
     bool m_canGoBack = false;
     bool m_canGoForward = false;
+
+    static constexpr int kBlankWaitMs = 300;
+    bool m_reporting = false; // inside a report of a finished load
+    // The empty page is shown and reported; the end of its load may follow.
+    bool m_blankLoading = false;
+    std::function<void()> m_next; // a load waiting for its turn
+    QTimer m_blankWait;
 };

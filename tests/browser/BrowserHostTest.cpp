@@ -4,7 +4,9 @@
 
 #include "browser/HookApplicationMessage.h"
 
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
@@ -158,4 +160,50 @@ TEST_F(BrowserHost, AcceleratorsOffKeepShortcutKeysFromThePage)
         ASSERT_TRUE(WaitFor([&] { return Run(b, script).toString().contains('z'); }));
         EXPECT_EQ(Run(b, script).toString(), c.value);
     }
+}
+
+// Going between a file and the empty page, each arrival is reported
+// exactly once: the empty page when it is shown (the engine sometimes leaves
+// out the end of its load, most often under load, after a file was loaded
+// again as soon as it had arrived, as the preview does for a link's file),
+// and the end of its load, when the engine does report it, not again.
+TEST_F(BrowserHost, EveryArrivalOnTheEmptyPageIsReportedOnce)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("page.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>page</body></html>");
+    file.close();
+    const QUrl page = QUrl::fromLocalFile(file.fileName());
+    const QUrl blank(QStringLiteral("about:blank"));
+
+    TUIWebBrowser b;
+    b.resize(400, 300);
+    b.show();
+    std::vector<QUrl> finished;
+    bool reloadOnArrival = false;
+    QObject::connect(&b, &TUIWebBrowser::OnNavigateComplete2, [&](const QUrl& url, bool ok) {
+        if (!ok)
+            return;
+        finished.push_back(url);
+        if (url == page && reloadOnArrival) {
+            reloadOnArrival = false;
+            b.Navigate2(page);
+        }
+    });
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        size_t before = finished.size();
+        reloadOnArrival = true;
+        b.Navigate2(page);
+        ASSERT_TRUE(WaitFor([&] { return finished.size() >= before + 2; }, 10000));
+        before = finished.size();
+        b.Navigate2(blank);
+        ASSERT_TRUE(WaitFor([&] { return finished.size() > before; }, 10000))
+            << "the empty page after the file";
+        EXPECT_EQ(finished.back(), blank);
+    }
+    // A late report of a load already told would show as an extra entry.
+    QTest::qWait(200);
+    EXPECT_EQ(finished.size(), 24u);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+
 #include "WaitFor.h"
 #include "app/PanelLayout.h"
 #include "app/SidePanel.h"
@@ -84,13 +86,21 @@ protected:
     // Waits for a load of `url` that finished after the `from`th.
     bool WaitForLoad(const QUrl& url, size_t from = 0)
     {
-        return WaitFor([&] {
+        const bool got = WaitFor([&] {
             for (size_t i = from; i < loads.size(); ++i) {
                 if (loads[i].url == url && loads[i].ok)
                     return true;
             }
             return false;
         });
+        if (!got) {
+            // What did finish, for the failure's message.
+            for (const Load& load : loads)
+                std::fprintf(stderr, "finished: %s%s\n", qPrintable(load.url.toString()),
+                    load.ok ? "" : " (failed)");
+            std::fprintf(stderr, "shown: %s\n", qPrintable(browser()->LocationURL().toString()));
+        }
+        return got;
     }
     bool WaitForLoad(const QString& path, size_t from = 0)
     {
