@@ -17,6 +17,7 @@
 #include "files/FilesPanel.h"
 #include "highlight/ColourSchemes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -343,8 +344,11 @@ void OptionsPanel::AssociateTxtFiles()
     QFile iconFile(QStringLiteral(":/icons/kivoedit-256.png"));
     if (iconFile.open(QIODevice::ReadOnly))
         icon = iconFile.readAll();
+    // The desktop database refresh may take a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const AssociationResult result
         = ::AssociateTxtFiles(QCoreApplication::applicationFilePath(), icon);
+    QApplication::restoreOverrideCursor();
     if (!result.ok) {
         if (ShowError)
             ShowError(result.error);
