@@ -12,3 +12,13 @@ TKivoMenuButton* MakeFlatButton(
     button->setAllowAllUp(group != 0);
     return button;
 }
+
+void AddStripButtons(QWidget* strip, std::initializer_list<StripButton> buttons)
+{
+    for (const StripButton& b : buttons) {
+        *b.slot = MakeFlatButton(
+            strip, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint), b.group);
+        (*b.slot)->setObjectName(QString::fromLatin1(b.name));
+        (*b.slot)->setGeometry(b.x, 0, b.width, kStripHeight);
+    }
+}

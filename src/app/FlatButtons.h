@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 class TKivoMenuButton;
 class QWidget;
@@ -10,3 +11,22 @@ class QWidget;
 // raised again.
 TKivoMenuButton* MakeFlatButton(
     QWidget* parent, const QString& caption, const QString& hint = QString(), int group = 0);
+
+// One button of a command strip: where its pointer goes, its object name,
+// caption, hint, left edge and width; `group` as for MakeFlatButton.
+struct StripButton
+{
+    TKivoMenuButton** slot;
+    const char* name;
+    const char* caption;
+    const char* hint;
+    int x;
+    int width;
+    int group = 0;
+};
+
+// Command strips are 20 pixels high, their buttons as high as the strip.
+inline constexpr int kStripHeight = 20;
+
+// Makes the flat buttons of `strip`, each at its place.
+void AddStripButtons(QWidget* strip, std::initializer_list<StripButton> buttons);

@@ -63,7 +63,8 @@ void WindowSettings::Apply(TForm1& form, const SettingsReadStep& step)
         if (!m_values.ShowHints)
             form.MHintsClick();
         op.CbAC->setChecked(m_values.AutoComplete);
-        form.options().SetSchemeColours(m_values);
+        // The colour buttons are given the colours read once reading is
+        // over (OptionsPanel::ShowColours), the schemes built from them.
         return;
     case SettingsReadStep::ColumnWidthText:
         if (QLineEdit* box = form.files().EdtColwidth)

@@ -81,28 +81,14 @@ void BuildEditorPanel(WindowTree& t)
     t.lbl4->setObjectName(QStringLiteral("lbl4"));
     t.lbl4->setFixedHeight(20);
     body->addWidget(t.lbl4);
-    struct StripButton
-    {
-        TKivoMenuButton** slot;
-        const char* name;
-        const char* caption;
-        const char* hint;
-        int group;
-        int x;
-    };
-    const StripButton strip[] = {
-        {&t.BtnNew, "BtnNew", "新規", "New : Ctrl+N", 0, 0},
-        {&t.BtnMenuSave, "BtnMenuSave", "保存", "Save", 0, 61},
-        {&t.BtnMenuClose, "BtnMenuClose", "閉じる", "Close", 0, 122},
-        {&t.btnMenuEncoding, "btnMenuEncoding", "SJIS", "Encoding", 0, 183},
-        {&t.BtnWordWrap, "BtnWordWrap", "折る", "Word Wrap : Ctrl+W", kWordWrapGroup, 244},
-    };
-    for (const StripButton& b : strip) {
-        *b.slot = MakeFlatButton(
-            t.lbl4, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint), b.group);
-        (*b.slot)->setObjectName(QString::fromLatin1(b.name));
-        (*b.slot)->setGeometry(b.x, 0, 60, 20);
-    }
+    AddStripButtons(t.lbl4,
+        {
+            {&t.BtnNew, "BtnNew", "新規", "New : Ctrl+N", 0, 60},
+            {&t.BtnMenuSave, "BtnMenuSave", "保存", "Save", 61, 60},
+            {&t.BtnMenuClose, "BtnMenuClose", "閉じる", "Close", 122, 60},
+            {&t.btnMenuEncoding, "btnMenuEncoding", "SJIS", "Encoding", 183, 60},
+            {&t.BtnWordWrap, "BtnWordWrap", "折る", "Word Wrap : Ctrl+W", 244, 60, kWordWrapGroup},
+        });
 
     // The editors' panel with the status text at its bottom.
     t.PnlMemo = Filled(new QWidget(t.pnlEditorSub));

@@ -34,26 +34,15 @@ PreviewPanel::PreviewPanel(const WindowTree& tree, Documents& documents,
     lbl5->setAutoFillBackground(true);
     lbl5->setFixedHeight(20);
     body->addWidget(lbl5);
-    struct StripButton
-    {
-        TKivoMenuButton** slot;
-        const char* name;
-        const char* caption;
-        const char* hint;
-        int x;
-        void (PreviewPanel::*click)();
-    };
-    const StripButton strip[] = {
-        {&BtnBack, "BtnBack", "戻る", "Back", 0, &PreviewPanel::BtnBackClick},
-        {&BtnForward, "BtnForward", "進む", "Forward", 80, &PreviewPanel::BtnForwardClick},
-        {&BtnRefresh, "BtnRefresh", "更新", "Refresh", 160, &PreviewPanel::BtnRefreshClick},
-    };
-    for (const StripButton& b : strip) {
-        *b.slot = MakeFlatButton(lbl5, QString::fromUtf8(b.caption), QString::fromLatin1(b.hint));
-        (*b.slot)->setObjectName(QString::fromLatin1(b.name));
-        (*b.slot)->setGeometry(b.x, 0, 79, 20);
-        connect(*b.slot, &TKivoMenuButton::clicked, this, b.click);
-    }
+    AddStripButtons(lbl5,
+        {
+            {&BtnBack, "BtnBack", "戻る", "Back", 0, 79},
+            {&BtnForward, "BtnForward", "進む", "Forward", 80, 79},
+            {&BtnRefresh, "BtnRefresh", "更新", "Refresh", 160, 79},
+        });
+    connect(BtnBack, &TKivoMenuButton::clicked, this, &PreviewPanel::BtnBackClick);
+    connect(BtnForward, &TKivoMenuButton::clicked, this, &PreviewPanel::BtnForwardClick);
+    connect(BtnRefresh, &TKivoMenuButton::clicked, this, &PreviewPanel::BtnRefreshClick);
     // Until the browser reports a history, there is nowhere to go.
     BtnBack->setEnabled(false);
     BtnForward->setEnabled(false);

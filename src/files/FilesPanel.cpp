@@ -39,7 +39,7 @@ constexpr int kMkDirGroup = 72;
 constexpr int kMkFileGroup = 73;
 constexpr int kRenameGroup = 74;
 
-constexpr int kStripHeight = 21;
+constexpr int kOpenStripHeight = 21;
 constexpr int kListTop = 24;
 
 // Renames without ever replacing what is at the new name, even when the
@@ -112,29 +112,14 @@ void FilesPanel::BuildBody(PanelLayout& panels)
     Lbl1 = new QWidget(PnlMenuOpen);
     Lbl1->setObjectName(QStringLiteral("Lbl1"));
     Lbl1->setAutoFillBackground(true);
-    struct StripButton
-    {
-        TKivoMenuButton** slot;
-        const char* name;
-        const char* caption;
-        const char* hint;
-        int x;
-        int width;
-        int group;
-    };
-    const StripButton strip[] = {
-        {&BtnFLSelect, "BtnFLSelect", "選択", "Select Mode", 0, 59, kSelectGroup},
-        {&BtnHome, "BtnHome", "ホーム", "Jump to location of currently open file", 60, 69, 0},
-        {&BtnMkDir, "BtnMkDir", "新規フォルダ", "Create New Folder", 130, 99, kMkDirGroup},
-        {&BtnMkFile, "BtnMkFile", "新規ファイル", "Create New File", 230, 99, kMkFileGroup},
-        {&BtnRename, "BtnRename", "名前変更", "Rename File/Folder", 330, 79, kRenameGroup},
-    };
-    for (const StripButton& b : strip) {
-        *b.slot = MakeFlatButton(
-            Lbl1, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint), b.group);
-        (*b.slot)->setObjectName(QString::fromLatin1(b.name));
-        (*b.slot)->setGeometry(b.x, 0, b.width, 20);
-    }
+    AddStripButtons(Lbl1,
+        {
+            {&BtnFLSelect, "BtnFLSelect", "選択", "Select Mode", 0, 59, kSelectGroup},
+            {&BtnHome, "BtnHome", "ホーム", "Jump to location of currently open file", 60, 69},
+            {&BtnMkDir, "BtnMkDir", "新規フォルダ", "Create New Folder", 130, 99, kMkDirGroup},
+            {&BtnMkFile, "BtnMkFile", "新規ファイル", "Create New File", 230, 99, kMkFileGroup},
+            {&BtnRename, "BtnRename", "名前変更", "Rename File/Folder", 330, 79, kRenameGroup},
+        });
     BtnFLSelect->setDown(true);
     panels.WatchButtons(Lbl1);
     connect(BtnFLSelect, &TKivoMenuButton::clicked, this, &FilesPanel::BtnFLSelectClick);
@@ -185,9 +170,9 @@ void FilesPanel::LayoutBody()
 {
     QWidget* body = t.PnlFLSub;
     const int inner = std::max(0, body->width() - 2);
-    PnlMenuOpen->setGeometry(1, 1, inner, kStripHeight);
-    Lbl1->setGeometry(0, 0, inner, kStripHeight);
-    Label7->setGeometry(1, 1 + kStripHeight, inner, 2);
+    PnlMenuOpen->setGeometry(1, 1, inner, kOpenStripHeight);
+    Lbl1->setGeometry(0, 0, inner, kOpenStripHeight);
+    Label7->setGeometry(1, 1 + kOpenStripHeight, inner, 2);
     FL->setGeometry(1, kListTop, inner, std::max(0, body->height() - kListTop - 1));
 }
 

@@ -159,34 +159,41 @@ void ColourSchemes::SetPanelColour(bool background, ColorValue colour)
     SetEditorPanelColour(PnlMemo, background, ColourOfValue(colour, QApplication::palette()));
 }
 
+void ColourSchemes::SetHtmlColour(ColorValue Settings::*setting, ColorValue colour)
+{
+    values.*setting = colour;
+    SetHTMLHighlighter();
+}
+
+void ColourSchemes::SetCodeColour(ColorValue Settings::*setting, ColorValue colour)
+{
+    values.*setting = colour;
+    UpdateHL();
+}
+
 void ColourSchemes::ClBtnBracketChange(ColorValue colour)
 {
-    values.clBracket = colour;
-    SetHTMLHighlighter();
+    SetHtmlColour(&Settings::clBracket, colour);
 }
 
 void ColourSchemes::ClBtnAttributeChange(ColorValue colour)
 {
-    values.clTagContent = colour;
-    SetHTMLHighlighter();
+    SetHtmlColour(&Settings::clTagContent, colour);
 }
 
 void ColourSchemes::ClBtnValueChange(ColorValue colour)
 {
-    values.clAttributeValue = colour;
-    SetHTMLHighlighter();
+    SetHtmlColour(&Settings::clAttributeValue, colour);
 }
 
 void ColourSchemes::ClBtnCommentChange(ColorValue colour)
 {
-    values.clComment = colour;
-    SetHTMLHighlighter();
+    SetHtmlColour(&Settings::clComment, colour);
 }
 
 void ColourSchemes::ClBtnEscCharChange(ColorValue colour)
 {
-    values.clEscChar = colour;
-    SetHTMLHighlighter();
+    SetHtmlColour(&Settings::clEscChar, colour);
 }
 
 // A new background reaches every scheme at once: a scheme left on the old
@@ -206,30 +213,25 @@ void ColourSchemes::ClBtnFGChange(ColorValue colour)
 
 void ColourSchemes::clBtnCodeQuoteChange(ColorValue colour)
 {
-    values.clCodeQuote = colour;
-    UpdateHL();
+    SetCodeColour(&Settings::clCodeQuote, colour);
 }
 
 void ColourSchemes::clBtnCodeSymbolChange(ColorValue colour)
 {
-    values.clCodeSymbol = colour;
-    UpdateHL();
+    SetCodeColour(&Settings::clCodeSymbol, colour);
 }
 
 void ColourSchemes::clBtnCodeReservedChange(ColorValue colour)
 {
-    values.clCodeReserved = colour;
-    UpdateHL();
+    SetCodeColour(&Settings::clCodeReserved, colour);
 }
 
 void ColourSchemes::clBtnCodeOperatorsChange(ColorValue colour)
 {
-    values.clCodeOperators = colour;
-    UpdateHL();
+    SetCodeColour(&Settings::clCodeOperators, colour);
 }
 
 void ColourSchemes::clBtnCodeCommentChange(ColorValue colour)
 {
-    values.clCodeComment = colour;
-    UpdateHL();
+    SetCodeColour(&Settings::clCodeComment, colour);
 }

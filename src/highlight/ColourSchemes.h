@@ -74,6 +74,9 @@ private:
     HighlightColour EditorText() const;
     HighlightColour EditorBackground() const;
     void SetPanelColour(bool background, ColorValue colour);
+    // A colour setting of the HTML or the Perl/PHP schemes changed.
+    void SetHtmlColour(ColorValue Settings::*setting, ColorValue colour);
+    void SetCodeColour(ColorValue Settings::*setting, ColorValue colour);
 
     Settings& values;
     QWidget* PnlMemo;

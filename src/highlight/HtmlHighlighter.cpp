@@ -132,6 +132,14 @@ HighlightState HtmlHighlighter::highlightLine(
     int pos = 0;
 
     // A tag's name right after "<" or "</"; the tag goes on in InTag.
+    // Blanks inside a tag are plain text; returns where they end.
+    auto spaceRun = [&](int from) {
+        int end = from + 1;
+        while (end < size && IsSpace(line[end]))
+            ++end;
+        spans.Add(from, end - from, DefaultText);
+        return end;
+    };
     auto tagName = [&](int from, bool closing) {
         int end = from;
         while (end < size && IsNameChar(line[end]))
@@ -185,11 +193,7 @@ HighlightState HtmlHighlighter::highlightLine(
         case InTag: {
             const QChar c = line[pos];
             if (IsSpace(c)) {
-                int next = pos + 1;
-                while (next < size && IsSpace(line[next]))
-                    ++next;
-                spans.Add(pos, next - pos, DefaultText);
-                pos = next;
+                pos = spaceRun(pos);
             } else if (c == u'>' || (c == u'/' && pos + 1 < size && line[pos + 1] == u'>')) {
                 const int length = c == u'>' ? 1 : 2;
                 spans.Add(pos, length, Bracket);
@@ -221,11 +225,7 @@ HighlightState HtmlHighlighter::highlightLine(
         case ExpectValue: {
             const QChar c = line[pos];
             if (IsSpace(c)) {
-                int next = pos + 1;
-                while (next < size && IsSpace(line[next]))
-                    ++next;
-                spans.Add(pos, next - pos, DefaultText);
-                pos = next;
+                pos = spaceRun(pos);
             } else if (c == u'"' || c == u'\'') {
                 spans.Add(pos, 1, HtmlAttributeValue);
                 pos += 1;

@@ -14,18 +14,6 @@ namespace {
 constexpr int kCaseGroup = 21;
 constexpr int kWildCardGroup = 22;
 constexpr int kScopeGroup = 23;
-constexpr int kStripHeight = 20;
-
-struct StripButton
-{
-    TKivoMenuButton** slot;
-    const char* name;
-    const char* caption;
-    const char* hint;
-    int group;
-    int x;
-    int width;
-};
 
 // A box above a strip of buttons, the whole half named `name`.
 QWidget* BuildHalf(QWidget* body, const char* name, const char* boxName, MemoEditor** box,
@@ -45,12 +33,7 @@ QWidget* BuildHalf(QWidget* body, const char* name, const char* boxName, MemoEdi
     (*strip)->setAutoFillBackground(true);
     (*strip)->setFixedHeight(kStripHeight);
     layout->addWidget(*strip);
-    for (const StripButton& b : buttons) {
-        *b.slot = MakeFlatButton(
-            *strip, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint), b.group);
-        (*b.slot)->setObjectName(QString::fromLatin1(b.name));
-        (*b.slot)->setGeometry(b.x, 0, b.width, kStripHeight);
-    }
+    AddStripButtons(*strip, buttons);
     return half;
 }
 
@@ -66,20 +49,20 @@ SearchPanelWidgets BuildSearchPanel(QWidget* body)
 
     w.PnlFind = BuildHalf(body, "PnlFind", "MemoFind", &w.MemoFind, "Lbl2", &w.Lbl2,
         {
-            {&w.BtnCS, "BtnCS", "大小区別", "Case sensitive search", kCaseGroup, 0, 70},
+            {&w.BtnCS, "BtnCS", "大小区別", "Case sensitive search", 0, 70, kCaseGroup},
             {&w.BtnWildCard, "BtnWildCard", "変数使用", "Use * as wild card (any one character)",
-                kWildCardGroup, 71, 70},
-            {&w.BtnFindL, "BtnFindL", "左に検索", "Find Left : Ctrl+Left", 0, 152, 70},
-            {&w.BtnFindR, "BtnFindR", "右に検索", "Find Right : Ctrl+Right", 0, 223, 70},
+                71, 70, kWildCardGroup},
+            {&w.BtnFindL, "BtnFindL", "左に検索", "Find Left : Ctrl+Left", 152, 70},
+            {&w.BtnFindR, "BtnFindR", "右に検索", "Find Right : Ctrl+Right", 223, 70},
         });
     w.PnlReplace = BuildHalf(body, "PnlReplace", "MemoReplace", &w.MemoReplace, "Lbl3", &w.Lbl3,
         {
-            {&w.BtnRSel, "BtnRSel", "選択範囲", "Replace in selected area only", kScopeGroup, 0,
-                70},
-            {&w.BtnRAll, "BtnRAll", "全文", "Replace in all text", kScopeGroup, 71, 70},
-            {&w.BtnRAllFiles, "BtnRAllFiles", "全ファイル", "Replace in all open files",
-                kScopeGroup, 142, 70},
-            {&w.BtnReplace, "BtnReplace", "置換を実行", "Execute Find and Replace", 0, 223, 80},
+            {&w.BtnRSel, "BtnRSel", "選択範囲", "Replace in selected area only", 0, 70,
+                kScopeGroup},
+            {&w.BtnRAll, "BtnRAll", "全文", "Replace in all text", 71, 70, kScopeGroup},
+            {&w.BtnRAllFiles, "BtnRAllFiles", "全ファイル", "Replace in all open files", 142, 70,
+                kScopeGroup},
+            {&w.BtnReplace, "BtnReplace", "置換を実行", "Execute Find and Replace", 223, 80},
         });
     layout->addWidget(w.PnlFind);
     layout->addWidget(w.PnlReplace, 1);

@@ -4,6 +4,7 @@
 #include "app/StatusLine.h"
 #include "app/TForm1.h"
 #include "app/options/OptionValues.h"
+#include "app/options/OptionsBackground.h"
 #include "app/options/TxtAssociation.h"
 #include "app/settings/Settings.h"
 #include "app/startup/CommandLine.h"
@@ -32,6 +33,7 @@
 #include <QSignalBlocker>
 #include <QUrl>
 #include <QValidator>
+#include <span>
 
 // The addresses come from the build, where they are set once.
 #if !defined(KIVO_HOME_PAGE) || !defined(KIVO_FORUM_PAGE)
@@ -81,7 +83,14 @@ QString SelectedText(const QListWidget* list)
     return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
-} // namespace
+// One colour button of the panel: the setting it shows and the colouring
+// handler its change runs (none for the hidden link colour).
+struct ColourButtonBinding
+{
+    TKivoColorButton* OptionsPanelWidgets::*button;
+    ColorValue Settings::*value;
+    void (ColourSchemes::*handler)(ColorValue);
+};
 
 std::span<const ColourButtonBinding> ColourButtons()
 {
@@ -89,22 +98,24 @@ std::span<const ColourButtonBinding> ColourButtons()
     using S = Settings;
     using C = ColourSchemes;
     static const ColourButtonBinding bindings[] = {
-        {&W::ClBtnFG, &S::FgColor, &C::ClBtnFGChange, false},
-        {&W::ClBtnBG, &S::BgColor, &C::ClBtnBGChange, false},
-        {&W::ClBtnBracket, &S::clBracket, &C::ClBtnBracketChange, true},
-        {&W::ClBtnAttribute, &S::clTagContent, &C::ClBtnAttributeChange, true},
-        {&W::ClBtnValue, &S::clAttributeValue, &C::ClBtnValueChange, true},
-        {&W::ClBtnComment, &S::clComment, &C::ClBtnCommentChange, true},
-        {&W::ClBtnEscChar, &S::clEscChar, &C::ClBtnEscCharChange, true},
-        {&W::clBtnCodeQuote, &S::clCodeQuote, &C::clBtnCodeQuoteChange, true},
-        {&W::clBtnCodeSymbol, &S::clCodeSymbol, &C::clBtnCodeSymbolChange, true},
-        {&W::clBtnCodeReserved, &S::clCodeReserved, &C::clBtnCodeReservedChange, true},
-        {&W::clBtnCodeOperators, &S::clCodeOperators, &C::clBtnCodeOperatorsChange, true},
-        {&W::clBtnCodeComment, &S::clCodeComment, &C::clBtnCodeCommentChange, true},
-        {&W::clBtnLink, &S::clLink, nullptr, false},
+        {&W::ClBtnFG, &S::FgColor, &C::ClBtnFGChange},
+        {&W::ClBtnBG, &S::BgColor, &C::ClBtnBGChange},
+        {&W::ClBtnBracket, &S::clBracket, &C::ClBtnBracketChange},
+        {&W::ClBtnAttribute, &S::clTagContent, &C::ClBtnAttributeChange},
+        {&W::ClBtnValue, &S::clAttributeValue, &C::ClBtnValueChange},
+        {&W::ClBtnComment, &S::clComment, &C::ClBtnCommentChange},
+        {&W::ClBtnEscChar, &S::clEscChar, &C::ClBtnEscCharChange},
+        {&W::clBtnCodeQuote, &S::clCodeQuote, &C::clBtnCodeQuoteChange},
+        {&W::clBtnCodeSymbol, &S::clCodeSymbol, &C::clBtnCodeSymbolChange},
+        {&W::clBtnCodeReserved, &S::clCodeReserved, &C::clBtnCodeReservedChange},
+        {&W::clBtnCodeOperators, &S::clCodeOperators, &C::clBtnCodeOperatorsChange},
+        {&W::clBtnCodeComment, &S::clCodeComment, &C::clBtnCodeCommentChange},
+        {&W::clBtnLink, &S::clLink, nullptr},
     };
     return bindings;
 }
+
+} // namespace
 
 OptionsPanel::OptionsPanel(TForm1& form, QWidget* body)
     : QObject(&form)
@@ -113,6 +124,8 @@ OptionsPanel::OptionsPanel(TForm1& form, QWidget* body)
 {
     w.Label3->setText(QStringLiteral("Version: ") + CommandLine::Version());
     w.Label3->adjustSize();
+    // The background is drawn when the panel first shows, not at start-up.
+    w.ImgLogo->installEventFilter(this);
     for (QListWidget* list : {w.LstFontRE, w.LstFontSize}) {
         QFont small = list->font();
         small.setPixelSize(11);
@@ -183,14 +196,6 @@ void OptionsPanel::ShowColours(const Settings& values)
     }
 }
 
-void OptionsPanel::SetSchemeColours(const Settings& values)
-{
-    for (const ColourButtonBinding& b : ColourButtons()) {
-        if (b.schemeColour)
-            (w.*b.button)->SetColor(TColor(values.*b.value));
-    }
-}
-
 // ---------------------------------------------------------------- editor font
 
 void OptionsPanel::LstFontREClick()
@@ -248,6 +253,8 @@ void OptionsPanel::EdtColwidthKeyDown()
 
 bool OptionsPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == w.ImgLogo && event->type() == QEvent::Show && w.ImgLogo->pixmap().isNull())
+        w.ImgLogo->setPixmap(OptionsBackground(w.ImgLogo->size()));
     if (watched == w.EdtIndent || watched == w.EdtColwidth)
         return FilterNumberBoxKey(static_cast<QLineEdit*>(watched), event);
     return QObject::eventFilter(watched, event);

@@ -5,25 +5,10 @@
 
 #include <QObject>
 #include <functional>
-#include <span>
 
-class ColourSchemes;
 class TForm1;
 class QLineEdit;
 struct Settings;
-
-// One colour button of the panel: the setting it shows and the colouring
-// handler its change runs (none for the hidden link colour).
-struct ColourButtonBinding
-{
-    TKivoColorButton* OptionsPanelWidgets::*button;
-    ColorValue Settings::*value;
-    void (ColourSchemes::*handler)(ColorValue);
-    // One of the ten HTML and Perl/PHP colours the settings file sets
-    // through their buttons.
-    bool schemeColour;
-};
-std::span<const ColourButtonBinding> ColourButtons();
 
 // The Options panel's handlers. Every change takes effect at once: the
 // editor font and colours on the editor panel (and so on every document),
@@ -40,12 +25,10 @@ public:
 
     // Start-up, after the settings were read: the font lists select the
     // editor font and size, and every colour button shows the colour in
-    // effect.
+    // effect (also when reading stopped early), without recolouring: the
+    // schemes are built from the same values next.
     void FillFontLists();
     void ShowColours(const Settings& values);
-    // The settings file gives the HTML and Perl/PHP buttons their colours;
-    // each button's handler recolours the schemes that use it.
-    void SetSchemeColours(const Settings& values);
 
     void LstFontREClick();
     void LstFontSizeClick();

@@ -2,7 +2,6 @@
 
 #include "app/SidePanel.h"
 #include "app/options/OptionValues.h"
-#include "app/options/OptionsBackground.h"
 #include "colour/KivoColorButton.h"
 #include "controls/KivoMenuButton.h"
 #include "controls/KivoMenuLabel.h"
@@ -134,8 +133,7 @@ OptionsPanelWidgets BuildOptionsPanel(QWidget* body)
     a->setFont(font);
 
     w.ImgLogo = Named(new QLabel(a), "ImgLogo");
-    w.ImgLogo->setGeometry(0, 0, 599, 490);
-    w.ImgLogo->setPixmap(OptionsBackground(w.ImgLogo->size()));
+    w.ImgLogo->setGeometry(0, 0, 599, 490); // its picture: OptionsBackground
 
     w.Label2 = Label(a, "Label2", "Name: !KivoEditorPro", 104, 151);
     w.Label3 = Label(a, "Label3", "Version: ", 104, 167);
