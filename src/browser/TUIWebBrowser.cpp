@@ -1,7 +1,5 @@
 #include "browser/TUIWebBrowser.h"
 
-#include <utility>
-
 #include "browser/BrowserKeyFilter.h"
 #include "browser/BrowserPage.h"
 #include "browser/HookApplicationMessage.h"
@@ -12,6 +10,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <utility>
 
 TUIWebBrowser::TUIWebBrowser(QWidget* parent)
     : QFrame(parent)

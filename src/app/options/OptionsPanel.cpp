@@ -186,8 +186,8 @@ void OptionsPanel::FillFontLists()
     SelectRow(w.LstFontSize, QString::number(FontSizeInPoints(font, panel->logicalDpiY())));
 }
 
-// The buttons show the colours in effect. The schemes were built from the
-// same values, so nothing needs recolouring.
+// The buttons show the colours in effect, quietly: the schemes are built
+// from the same values, so nothing needs recolouring.
 void OptionsPanel::ShowColours(const Settings& values)
 {
     for (const ColourButtonBinding& b : ColourButtons()) {
