@@ -72,8 +72,7 @@ bool AnswerWithoutDisplay(int argc, char** argv, int* status)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const StartRequest request
-        = CommandLine::Parse(CommandLine::WithoutToolkitOptions(arguments));
+    const StartRequest request = CommandLine::Parse(CommandLine::WithoutToolkitOptions(arguments));
     if (request.action == StartRequest::Action::ShowHelp) {
         const QCoreApplication core(argc, argv); // for the program's folder
         Print(stdout, CommandLine::HelpText(ConfigFolder()));

@@ -171,9 +171,10 @@ void DocumentCommands::MSaveClick()
         const QString failure = QStringLiteral("! failed: %1 (%2)").arg(error, path);
         SayStatus(failure);
         if (prompts.ShowError)
-            prompts.ShowError(QStringLiteral("Cannot save \"%1\":\n%2\n\nChoose another name for it "
-                                             "in the next window, or cancel to keep editing.")
-                                  .arg(path, error));
+            prompts.ShowError(
+                QStringLiteral("Cannot save \"%1\":\n%2\n\nChoose another name for it "
+                               "in the next window, or cancel to keep editing.")
+                    .arg(path, error));
         MSaveAsClick();
         if (docs.IsModified(docs.CurrentIndex()))
             SayStatus(failure);

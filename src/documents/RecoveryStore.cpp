@@ -215,7 +215,8 @@ bool RecoveryStore::Write(const QString& id, const RecoveryRecord& record, QStri
         return false;
     SafeWriteOptions options;
     options.newFileMode = 0600;
-    const SafeWriteResult written = WriteFileSafely(FileFor(id), SerializeRecovery(record), options);
+    const SafeWriteResult written
+        = WriteFileSafely(FileFor(id), SerializeRecovery(record), options);
     if (!written.ok)
         *error = written.error;
     return written.ok;

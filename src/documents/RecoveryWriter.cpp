@@ -197,7 +197,9 @@ void RecoveryWriter::ShowNotice(bool writtenAgain)
         return;
     }
     SetLastingNotice(window,
-        QStringLiteral("! no recovery copy of %1 document(s): %2").arg(m_failed.size()).arg(m_reason));
+        QStringLiteral("! no recovery copy of %1 document(s): %2")
+            .arg(m_failed.size())
+            .arg(m_reason));
 }
 
 void RecoveryWriter::Finish()

@@ -102,8 +102,8 @@ bool AttributeNames(const QByteArray& path, int fd, std::vector<QByteArray>* nam
     names->clear();
     std::vector<char> buffer;
     for (;;) {
-        const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0)
-                                     : ::llistxattr(path.constData(), nullptr, 0);
+        const ssize_t size
+            = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::llistxattr(path.constData(), nullptr, 0);
         if (size < 0)
             return errno == ENOTSUP;
         if (size == 0)
@@ -137,8 +137,8 @@ bool AttributeValue(const QByteArray& path, int fd, const QByteArray& name, QByt
         value->resize(size);
         const ssize_t got = fd >= 0
             ? ::fgetxattr(fd, name.constData(), value->data(), static_cast<size_t>(size))
-            : ::lgetxattr(path.constData(), name.constData(), value->data(),
-                static_cast<size_t>(size));
+            : ::lgetxattr(
+                path.constData(), name.constData(), value->data(), static_cast<size_t>(size));
         if (got >= 0) {
             value->resize(got);
             return true;

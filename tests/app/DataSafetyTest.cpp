@@ -179,7 +179,8 @@ TEST_F(DataSafety, AFileReplacedByAFolderIsADeletedFile)
         std::function<bool(const QString&)> replace;
     } cases[] = {
         {"a folder", [](const QString& p) { return QDir().mkdir(p); }},
-        {"a named pipe", [](const QString& p) { return mkfifo(QFile::encodeName(p).constData(), 0644) == 0; }},
+        {"a named pipe",
+            [](const QString& p) { return mkfifo(QFile::encodeName(p).constData(), 0644) == 0; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +193,8 @@ TEST_F(DataSafety, AFileReplacedByAFolderIsADeletedFile)
         EXPECT_TRUE(docs().IsModified(0));
         EXPECT_EQ(memo()->Text(), QStringLiteral("text"));
         EXPECT_EQ(form->windowTitle(),
-            QStringLiteral(" !KivoEditorPro - ! \"f.txt\" was replaced by something that is not a file"));
+            QStringLiteral(
+                " !KivoEditorPro - ! \"f.txt\" was replaced by something that is not a file"));
         form->AppActivate(); // told once, asked nothing
         EXPECT_TRUE(questions.isEmpty());
         // Saving cannot write over it: the reason, then another name.
@@ -217,7 +219,8 @@ TEST_F(DataSafety, AFileReplacedByAFolderIsADeletedFile)
 TEST_F(DataSafety, AWritableFileInAReadOnlyFolderIsSaved)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "root writes any folder; SafeFileWriter's tests run this case as another user";
+        GTEST_SKIP()
+            << "root writes any folder; SafeFileWriter's tests run this case as another user";
     const QString folder = dir.filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString path = folder + QStringLiteral("/page.html");

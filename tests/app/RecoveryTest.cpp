@@ -156,7 +156,8 @@ TEST_F(RecoveryWriting, AFailedWriteIsTriedAgainForThatDocument)
     QTRY_COMPARE_WITH_TIMEOUT(Written().size(), 2, 5000);
     EXPECT_TRUE(Written()[0].text.startsWith(QStringLiteral("big b")));
     EXPECT_FALSE(Title().contains(QStringLiteral("no recovery copy"))) << Title().toStdString();
-    EXPECT_TRUE(Title().endsWith(QStringLiteral("recovery files are written again"))) << Title().toStdString();
+    EXPECT_TRUE(Title().endsWith(QStringLiteral("recovery files are written again")))
+        << Title().toStdString();
 }
 
 // A full disk, made free again while the user does nothing.
@@ -181,7 +182,8 @@ TEST_F(RecoveryWriting, AWriteOnAFullDiskIsTriedAgainWhenThereIsRoom)
     QTRY_COMPARE_WITH_TIMEOUT(recovery().DocumentsWithoutCopy(), 1, 5000);
     EXPECT_TRUE(Title().contains(QStringLiteral("! no recovery copy of 1 document(s): ")))
         << Title().toStdString();
-    EXPECT_TRUE(Title().contains(QStringLiteral("No space left on device"))) << Title().toStdString();
+    EXPECT_TRUE(Title().contains(QStringLiteral("No space left on device")))
+        << Title().toStdString();
     disk.FreeFiller();
     QTRY_COMPARE_WITH_TIMEOUT(recovery().DocumentsWithoutCopy(), 0, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(Written().size(), 1, 5000);
@@ -404,7 +406,8 @@ TEST_F(RecoveryStart, DamagedRecoveryFilesAreKeptAndTold)
     for (const auto& c : cases) {
         for (const bool withGoodOne : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (withGoodOne ? ", beside a good one" : ", alone"));
-            QList<RecoveryRecord> left {Record(FilePath(QStringLiteral("bad.txt")), QStringLiteral("damaged"))};
+            QList<RecoveryRecord> left {
+                Record(FilePath(QStringLiteral("bad.txt")), QStringLiteral("damaged"))};
             if (withGoodOne)
                 left << Record(kUntitledFile, QStringLiteral("good"), 1);
             LeaveOrphans(left);

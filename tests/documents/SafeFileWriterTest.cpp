@@ -11,8 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -80,8 +80,8 @@ bool SetAcl(const QStringList& arguments)
 // Runs `work` in a child process as the user `uid` with the group `gid`
 // and the supplementary groups `groups` (the test runs as root); returns
 // what the child's WriteFileSafely said, or the reason the child failed.
-QString AsUser(uid_t uid, gid_t gid, std::vector<gid_t> groups,
-    const std::function<SafeWriteResult()>& work)
+QString AsUser(
+    uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<SafeWriteResult()>& work)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -167,7 +167,8 @@ TEST(SafeFileWriter, AHardLinkedFileOnANearlyFullDiskIsWrittenWholeOrNotAtAll)
             EXPECT_EQ(result.error, QStringLiteral("No space left on device"));
         }
         EXPECT_TRUE(result.keptCopy.isEmpty());
-        EXPECT_TRUE(Leftovers(disk.Path()).isEmpty()) << Leftovers(disk.Path()).join(' ').toStdString();
+        EXPECT_TRUE(Leftovers(disk.Path()).isEmpty())
+            << Leftovers(disk.Path()).join(' ').toStdString();
     }
 }
 
@@ -217,8 +218,8 @@ TEST(SafeFileWriter, AclsAndExtendedAttributesAreKept)
     const QString plain = plainFolder + QStringLiteral("/plain.txt");
     WriteBytes(plain, "old\n");
     ::chmod(QFile::encodeName(plain).constData(), 0644);
-    ASSERT_TRUE(SetAcl({QStringLiteral("-d"), QStringLiteral("-m"), QStringLiteral("u:4322:rwx"),
-        plainFolder}));
+    ASSERT_TRUE(SetAcl(
+        {QStringLiteral("-d"), QStringLiteral("-m"), QStringLiteral("u:4322:rwx"), plainFolder}));
     const QString plainAclBefore = Acl(plain);
 
     for (const QString& path : {shared, plain}) {

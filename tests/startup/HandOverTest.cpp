@@ -104,7 +104,8 @@ TEST_F(HandOver, TheEncodingGoesAlongWithTheFiles)
     EXPECT_EQ(modified.exitCode, 1);
     const QStringList lines = ProgramRunner::OwnLines(modified.err);
     ASSERT_EQ(lines.size(), 1) << modified.err.toStdString();
-    EXPECT_TRUE(lines.first().contains(QLatin1String("unsaved changes"))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains(QLatin1String("unsaved changes")))
+        << lines.first().toStdString();
     EXPECT_EQ(docs().DocumentEncodings.at(0), QStringLiteral("EUC"));
     EXPECT_TRUE(memo()->Text().startsWith(QStringLiteral("edit ")));
 }

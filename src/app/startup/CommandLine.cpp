@@ -137,7 +137,8 @@ QStringList CommandLine::WithoutToolkitOptions(const QStringList& arguments)
         }
         if (!name.isEmpty()
             && (std::any_of(std::begin(switches), std::end(switches), matches)
-                || name.startsWith(QLatin1String("style=")) || name.startsWith(QLatin1String("stylesheet="))
+                || name.startsWith(QLatin1String("style="))
+                || name.startsWith(QLatin1String("stylesheet="))
                 || name.startsWith(QLatin1String("qmljsdebugger="))))
             continue;
         kept << arg;
