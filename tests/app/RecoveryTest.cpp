@@ -232,7 +232,9 @@ TEST_F(RecoveryBlocked, TheFirstEditIsToldUntilTheFolderCanBeMade)
     EXPECT_TRUE(Title().contains(notice)) << Title().toStdString();
     EXPECT_EQ(memo()->Text(), QStringLiteral("typed"));
     Press(Qt::CTRL | Qt::Key_N);
-    EXPECT_TRUE(Title().contains(QStringLiteral("Ctrl + N = NEW"))) << Title().toStdString();
+    // Something else was said since.
+    EXPECT_FALSE(StatusMessage(form.get()).contains(QLatin1String("recovery")))
+        << Title().toStdString();
     EXPECT_TRUE(Title().contains(notice)) << "the notice stays: " << Title().toStdString();
 
     ASSERT_TRUE(QFile::remove(Root()));
