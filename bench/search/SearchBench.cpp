@@ -196,7 +196,7 @@ void Replace(qsizetype megabytes)
         w.Open(text);
         QElapsedTimer timer;
         timer.start();
-        w.memo()->ReplaceEach(starts, lengths, replacement);
+        w.memo()->ReplaceEach(starts, lengths, std::span(&replacement, 1));
         w.memo()->repaint();
         editMs = std::min(editMs, timer.nsecsElapsed() / 1e6);
     }
