@@ -9,7 +9,7 @@
 #include "textengine/UndoHistory.h"
 #include "textengine/WrapModel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFont>
 #include <QStringDecoder>
 #include <benchmark/benchmark.h>
@@ -214,7 +214,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -83,6 +83,12 @@ void LineStateStore::LinesReplaced(qsizetype first, qsizetype removed, qsizetype
     const bool nothingChanged = m_dirtyEnd <= m_frontier;
     m_validEnd = mapEnd(m_validEnd);
     m_dirtyEnd = nothingChanged ? editEnd : qMax(mapEnd(m_dirtyEnd), editEnd);
+    // Lines from the frontier on were coloured from a state the line above
+    // the frontier no longer ends in: their run of kept states only holds
+    // together from the frontier on, so an edit above it must not settle
+    // before it.
+    if (nothingChanged && first < m_frontier && m_frontier < m_validEnd)
+        m_dirtyEnd = qMax(m_dirtyEnd, mapEnd(m_frontier));
     m_frontier = qMin(m_frontier, first);
     m_validEnd = qMax(m_validEnd, m_dirtyEnd);
     if (m_validEnd > LineCount())

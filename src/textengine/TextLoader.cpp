@@ -24,6 +24,8 @@ char16_t* TextLoader::Reserve(qsizetype units)
 
 void TextLoader::Append(QStringView text)
 {
+    if (text.isEmpty())
+        return;
     char16_t* dst = Reserve(text.size());
     std::memcpy(dst, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
     m_size += text.size();

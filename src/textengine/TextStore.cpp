@@ -421,7 +421,8 @@ void TextStore::ReplaceEach(std::span<const qsizetype> starts, qsizetype removeL
             }
             const QStringView piece
                 = same ? pieces : pieces.mid(qsizetype(h) * pieceLength, pieceLength);
-            std::memcpy(dst, piece.utf16(), std::size_t(piece.size()) * sizeof(char16_t));
+            if (!piece.isEmpty())
+                std::memcpy(dst, piece.utf16(), std::size_t(piece.size()) * sizeof(char16_t));
             dst += piece.size();
             copied = starts[h] + removeLength;
         }

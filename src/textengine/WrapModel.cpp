@@ -16,10 +16,13 @@ bool IsLowSurrogate(char16_t c)
     return c >= 0xDC00 && c < 0xE000;
 }
 
-// Characters that hang past the right edge at the end of a display line.
+// White space: it hangs past the right edge at the end of a display line,
+// and a line may break after it even where the line-breaking rules alone
+// would not (before a closing bracket after an ideographic space), as
+// QTextLayout breaks.
 bool Hangs(char16_t c)
 {
-    return c == u' ' || c == u'\t' || c == 0x3000;
+    return c == u' ' || c == u'\t' || (c >= 0x80 && QChar::isSpace(char32_t(c)));
 }
 
 // Whether a display line may start at `i` inside a word.
@@ -53,8 +56,13 @@ qreal WrapModel::Advance(QStringView text, qsizetype i, qreal x) const
 {
     const char16_t c = text[i].unicode();
     if (c < 0xD800 || c >= 0xE000) {
-        if (c == u'\t')
-            return (std::floor(x / m_tabStop) + 1) * m_tabStop - x;
+        if (c == u'\t') {
+            // A tab stop closer than this is passed over for the next one,
+            // as QTextLayout does when it paints the line.
+            constexpr qreal kNearest = 0.63;
+            const qreal next = (std::floor(x / m_tabStop) + 1) * m_tabStop;
+            return next - x < kNearest ? next + m_tabStop - x : next - x;
+        }
         return m_widths->Width(c);
     }
     if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1].unicode()))
@@ -73,13 +81,12 @@ qreal WrapModel::TextWidth(QStringView text) const
 }
 
 qreal WrapModel::BreakAnywhere(
-    QStringView line, qsizetype from, qsizetype to, std::vector<int>& starts) const
+    QStringView line, qsizetype from, qsizetype to, qreal x, std::vector<int>& starts) const
 {
-    qreal x = 0;
-    qsizetype pieceStart = from;
+    qsizetype pieceStart = x > 0 ? -1 : from;
     for (qsizetype i = from; i < to; ++i) {
         const qreal a = Advance(line, i, x);
-        if (x + a > m_room && i > pieceStart && CanSplitBefore(line, i)) {
+        if (x + a > m_room && (i > pieceStart || pieceStart < 0) && CanSplitBefore(line, i)) {
             starts.push_back(int(i));
             pieceStart = i;
             x = 0;
@@ -115,42 +122,53 @@ void WrapModel::Breaks(QStringView line, std::vector<int>& starts) const
     QTextBoundaryFinder finder(
         QTextBoundaryFinder::Line, line.data(), n, buffer.data(), qsizetype(buffer.size()));
     qreal x = 0; // width of the current display line so far, spaces included
+    bool inked = false; // whether it holds more than white space
     qsizetype segStart = 0;
     qsizetype next = finder.toNextBoundary();
     while (segStart < n) {
+        while (next >= 0 && next <= segStart)
+            next = finder.toNextBoundary();
         qsizetype segEnd = next < 0 || next > n ? n : next;
-        if (segEnd <= segStart) { // no progress from the finder: take the rest
-            segEnd = n;
+        // A line may also break after white space.
+        for (qsizetype i = segStart + 1; i < segEnd; ++i) {
+            if (Hangs(line[i - 1].unicode()) && !Hangs(line[i].unicode())) {
+                segEnd = i;
+                break;
+            }
         }
         // The segment's width from x: its letters, then spaces that hang.
         qreal all = x;
-        qreal inked = x;
+        qreal letters = x;
+        bool hasLetters = false;
         for (qsizetype i = segStart; i < segEnd; ++i) {
             all += Advance(line, i, all);
-            if (!Hangs(line[i].unicode()))
-                inked = all;
+            if (!Hangs(line[i].unicode())) {
+                letters = all;
+                hasLetters = true;
+            }
         }
-        if (inked <= m_room || (x == 0 && inked == 0)) {
+        if (letters <= m_room || !hasLetters) {
             x = all;
-        } else if (x > 0) {
+            inked = inked || hasLetters;
+        } else if (inked) {
             // The word goes to a display line of its own; measure it again
             // from the left edge (tabs depend on where they start).
             starts.push_back(int(segStart));
             x = 0;
+            inked = false;
             continue;
         } else {
             // Wider than a whole line: break it between characters, and the
             // spaces after its last piece still hang.
-            qsizetype letters = segEnd;
-            while (letters > segStart && Hangs(line[letters - 1].unicode()))
-                --letters;
-            x = BreakAnywhere(line, segStart, letters, starts);
-            for (qsizetype i = letters; i < segEnd; ++i)
+            qsizetype end = segEnd;
+            while (end > segStart && Hangs(line[end - 1].unicode()))
+                --end;
+            x = BreakAnywhere(line, segStart, end, x, starts);
+            for (qsizetype i = end; i < segEnd; ++i)
                 x += Advance(line, i, x);
+            inked = true;
         }
         segStart = segEnd;
-        if (segStart < n)
-            next = finder.toNextBoundary();
     }
 }
 

@@ -49,9 +49,10 @@ private:
     // its second unit adds nothing) when it starts at `x`.
     qreal Advance(QStringView text, qsizetype i, qreal x) const;
     // Breaks inside one word that is wider than a whole display line, from
-    // `from` to `to`; returns the width of the last piece.
-    qreal BreakAnywhere(
-        QStringView line, qsizetype from, qsizetype to, std::vector<int>& starts) const;
+    // `from` to `to`, the display line holding `x` pixels of white space
+    // before it; returns the width of the last piece.
+    qreal BreakAnywhere(QStringView line, qsizetype from, qsizetype to, qreal x,
+        std::vector<int>& starts) const;
 
     std::shared_ptr<const CharWidthTable> m_widths;
     qreal m_width = 0;

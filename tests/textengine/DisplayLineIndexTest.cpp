@@ -35,8 +35,9 @@ TEST(DisplayLineIndex, FindsLinesLikeASimpleScanThroughRandomEdits)
         ASSERT_EQ(index.Total(), std::accumulate(model.begin(), model.end(), qsizetype(0)));
         // Every text line's first display line, and each display line back.
         qsizetype display = 0;
-        for (qsizetype line = 0; line < qsizetype(model.size()); line += 7) {
-            display = std::accumulate(model.begin(), model.begin() + line, qsizetype(0));
+        for (qsizetype line = 0; line < qsizetype(model.size()); display += model[std::size_t(line++)]) {
+            if (line % 7)
+                continue;
             ASSERT_EQ(index.FirstDisplayLine(line), display) << "line " << line;
             qsizetype within = -1;
             const quint32 count = model[std::size_t(line)];

@@ -62,8 +62,8 @@ TEST(LineStateStore, StatesBelowTheFrontierMatchColouringFromScratchAfterRandomE
         const NamedScheme named = SchemeForExtension(QString::fromLatin1(input.ext));
         ASSERT_TRUE(named.scheme) << input.ext;
         const HighlightScheme& scheme = *named.scheme;
-        TextStore text(Golden(input.file).repeated(20));
-        ASSERT_GT(text.LineCount(), 500);
+        TextStore text(Golden(input.file).repeated(40));
+        ASSERT_GT(text.LineCount(), 400);
         LineStateStore states;
         states.Reset(text.LineCount());
         states.Advance(text, scheme, text.LineCount());

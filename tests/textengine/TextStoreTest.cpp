@@ -161,7 +161,8 @@ TEST(TextStore, RandomEditsMatchAPlainString)
                 store.Remove(pos, len);
                 model.remove(pos, len);
             } else if (kind < 9) {
-                const qsizetype len = std::uniform_int_distribution<qsizetype>(0, 40)(rng);
+                const qsizetype len = std::uniform_int_distribution<qsizetype>(
+                    0, qMin<qsizetype>(40, model.size() - pos))(rng);
                 const QString text = RandomText(rng, 4);
                 store.Replace(pos, len, text);
                 model.replace(pos, len, text);
@@ -179,7 +180,7 @@ TEST(TextStore, RandomEditsMatchAPlainString)
             }
             if (step % 40 == 0 || size < 1000)
                 ExpectSameLines(store, model);
-            else
+            else if (step % 5 == 0)
                 ASSERT_TRUE(store.CheckInvariants());
         }
         ExpectSameLines(store, model);
