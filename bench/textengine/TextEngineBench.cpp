@@ -9,8 +9,8 @@
 #include "textengine/UndoHistory.h"
 #include "textengine/WrapModel.h"
 
-#include <QGuiApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QStringDecoder>
 #include <benchmark/benchmark.h>
 #include <map>

@@ -5,12 +5,15 @@
 CharWidthTable::CharWidthTable(Measure measure)
     : m_measure(std::move(measure))
     , m_bmp(new std::atomic<float>[0x10000])
+    , m_overhang(new std::atomic<float>[0x10000])
 {
-    for (int i = 0; i < 0x10000; ++i)
+    for (int i = 0; i < 0x10000; ++i) {
         m_bmp[i].store(-1.0f, std::memory_order_relaxed);
+        m_overhang[i].store(0.0f, std::memory_order_relaxed);
+    }
 }
 
-float CharWidthTable::MeasureOne(char32_t c) const
+CharWidthTable::Metrics CharWidthTable::MeasureOne(char32_t c) const
 {
     // Marks and format characters take no room of their own: they join the
     // character before them (or are invisible).
@@ -18,12 +21,12 @@ float CharWidthTable::MeasureOne(char32_t c) const
     case QChar::Mark_NonSpacing:
     case QChar::Mark_Enclosing:
     case QChar::Other_Format:
-        return 0.0f;
+        return {};
     default:
         break;
     }
     m_measured.fetch_add(1, std::memory_order_relaxed);
-    return float(m_measure(c));
+    return m_measure(c);
 }
 
 float CharWidthTable::MeasureBmp(char16_t c) const
@@ -31,8 +34,10 @@ float CharWidthTable::MeasureBmp(char16_t c) const
     QMutexLocker lock(&m_lock);
     float w = m_bmp[c].load(std::memory_order_relaxed);
     if (w < 0) {
-        w = MeasureOne(c);
-        m_bmp[c].store(w, std::memory_order_relaxed);
+        const Metrics m = MeasureOne(c);
+        w = float(m.advance);
+        m_overhang[c].store(float(m.overhang), std::memory_order_relaxed);
+        m_bmp[c].store(w, std::memory_order_release); // the overhang is there first
     }
     return w;
 }
@@ -45,7 +50,7 @@ float CharWidthTable::WidthOf(char32_t c) const
     const auto it = m_astral.find(c);
     if (it != m_astral.end())
         return it->second;
-    const float w = MeasureOne(c);
+    const float w = float(MeasureOne(c).advance);
     m_astral.emplace(c, w);
     return w;
 }

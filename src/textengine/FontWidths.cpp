@@ -14,8 +14,14 @@ std::shared_ptr<const CharWidthTable> WidthTableFor(const QFont& font)
         return table;
     // The metrics object is only used under the table's own lock.
     auto metrics = std::make_shared<QFontMetricsF>(font);
-    auto table = std::make_shared<const CharWidthTable>(
-        [metrics](char32_t c) { return metrics->horizontalAdvance(QString::fromUcs4(&c, 1)); });
+    auto table = std::make_shared<const CharWidthTable>([metrics](char32_t c) {
+        CharMetrics m;
+        m.advance = metrics->horizontalAdvance(QString::fromUcs4(&c, 1));
+        // Ink past the advance (a negative right bearing) must fit too.
+        if (c < 0x10000)
+            m.overhang = qMax<qreal>(0, -metrics->rightBearing(QChar(char16_t(c))));
+        return m;
+    });
     tables.insert(key, table);
     return table;
 }

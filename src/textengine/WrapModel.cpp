@@ -72,6 +72,12 @@ qreal WrapModel::Advance(QStringView text, qsizetype i, qreal x) const
     return m_widths->Width(c); // a lone half
 }
 
+qreal WrapModel::Overhang(QStringView text, qsizetype i) const
+{
+    const char16_t c = text[i].unicode();
+    return c < 0xD800 || c >= 0xE000 ? m_widths->Overhang(c) : 0;
+}
+
 qreal WrapModel::TextWidth(QStringView text) const
 {
     qreal x = 0;
@@ -86,7 +92,7 @@ qreal WrapModel::BreakAnywhere(
     qsizetype pieceStart = x > 0 ? -1 : from;
     for (qsizetype i = from; i < to; ++i) {
         const qreal a = Advance(line, i, x);
-        if (x + a > m_room && (i > pieceStart || pieceStart < 0) && CanSplitBefore(line, i)) {
+        if (x + a + Overhang(line, i) > m_room && i > pieceStart && CanSplitBefore(line, i)) {
             starts.push_back(int(i));
             pieceStart = i;
             x = 0;
@@ -107,12 +113,17 @@ void WrapModel::Breaks(QStringView line, std::vector<int>& starts) const
     {
         qreal x = 0;
         qreal inked = 0;
+        bool tabPastEdge = false;
+        qreal ink = 0;
         for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = line[i].unicode();
+            tabPastEdge
+                = tabPastEdge || (x > m_room && (c == u'\t' || (i > 0 && line[i - 1] == u'\t')));
             x += Advance(line, i, x);
-            if (!Hangs(line[i].unicode()))
-                inked = x;
+            if (!Hangs(c))
+                ink = x + Overhang(line, i);
         }
-        if (inked <= m_room)
+        if (ink <= m_room && !tabPastEdge)
             return;
     }
     // Greedy filling between break opportunities.
@@ -136,37 +147,43 @@ void WrapModel::Breaks(QStringView line, std::vector<int>& starts) const
                 break;
             }
         }
-        // The segment's width from x: its letters, then spaces that hang.
-        qreal all = x;
-        qreal letters = x;
-        bool hasLetters = false;
-        for (qsizetype i = segStart; i < segEnd; ++i) {
-            all += Advance(line, i, all);
-            if (!Hangs(line[i].unicode())) {
-                letters = all;
-                hasLetters = true;
+        // The segment is letters, then white space (either may be empty).
+        qsizetype lettersEnd = segEnd;
+        while (lettersEnd > segStart && Hangs(line[lettersEnd - 1].unicode()))
+            --lettersEnd;
+        if (lettersEnd > segStart) {
+            qreal letters = x;
+            for (qsizetype i = segStart; i < lettersEnd; ++i)
+                letters += Advance(line, i, letters);
+            if (letters + Overhang(line, lettersEnd - 1) <= m_room) {
+                x = letters;
+            } else if (inked) {
+                // The word goes to a display line of its own; measure it
+                // again from the left edge (tabs depend on where they start).
+                starts.push_back(int(segStart));
+                x = 0;
+                inked = false;
+                continue;
+            } else {
+                // Wider than a whole line (after any spaces it follows):
+                // break it between characters.
+                x = BreakAnywhere(line, segStart, lettersEnd, x, starts);
             }
-        }
-        if (letters <= m_room || !hasLetters) {
-            x = all;
-            inked = inked || hasLetters;
-        } else if (inked) {
-            // The word goes to a display line of its own; measure it again
-            // from the left edge (tabs depend on where they start).
-            starts.push_back(int(segStart));
-            x = 0;
-            inked = false;
-            continue;
-        } else {
-            // Wider than a whole line: break it between characters, and the
-            // spaces after its last piece still hang.
-            qsizetype end = segEnd;
-            while (end > segStart && Hangs(line[end - 1].unicode()))
-                --end;
-            x = BreakAnywhere(line, segStart, end, x, starts);
-            for (qsizetype i = end; i < segEnd; ++i)
-                x += Advance(line, i, x);
             inked = true;
+        }
+        // Spaces hang past the edge. A tab hangs too, but white space that
+        // would start past the edge after a tab starts the next display
+        // line instead; and a tab counts as content, so a word that does
+        // not fit after it moves to the next line rather than breaking.
+        for (qsizetype i = lettersEnd; i < segEnd; ++i) {
+            const bool tab = line[i] == u'\t';
+            if (x > m_room && (tab || (i > 0 && line[i - 1] == u'\t'))) {
+                starts.push_back(int(i));
+                x = 0;
+                inked = false;
+            }
+            inked = inked || tab;
+            x += Advance(line, i, x);
         }
         segStart = segEnd;
     }

@@ -48,11 +48,13 @@ private:
     // The advance of the character at `i` (a pair counts at its first unit,
     // its second unit adds nothing) when it starts at `x`.
     qreal Advance(QStringView text, qsizetype i, qreal x) const;
+    // How far the ink of the character at `i` reaches past its advance.
+    qreal Overhang(QStringView text, qsizetype i) const;
     // Breaks inside one word that is wider than a whole display line, from
     // `from` to `to`, the display line holding `x` pixels of white space
     // before it; returns the width of the last piece.
-    qreal BreakAnywhere(QStringView line, qsizetype from, qsizetype to, qreal x,
-        std::vector<int>& starts) const;
+    qreal BreakAnywhere(
+        QStringView line, qsizetype from, qsizetype to, qreal x, std::vector<int>& starts) const;
 
     std::shared_ptr<const CharWidthTable> m_widths;
     qreal m_width = 0;

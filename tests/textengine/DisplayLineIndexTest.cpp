@@ -35,7 +35,8 @@ TEST(DisplayLineIndex, FindsLinesLikeASimpleScanThroughRandomEdits)
         ASSERT_EQ(index.Total(), std::accumulate(model.begin(), model.end(), qsizetype(0)));
         // Every text line's first display line, and each display line back.
         qsizetype display = 0;
-        for (qsizetype line = 0; line < qsizetype(model.size()); display += model[std::size_t(line++)]) {
+        for (qsizetype line = 0; line < qsizetype(model.size());
+             display += model[std::size_t(line++)]) {
             if (line % 7)
                 continue;
             ASSERT_EQ(index.FirstDisplayLine(line), display) << "line " << line;

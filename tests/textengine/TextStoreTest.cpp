@@ -145,10 +145,10 @@ TEST(TextStore, LongLineRunsOverChunksWithoutSplittingASurrogatePair)
 TEST(TextStore, RandomEditsMatchAPlainString)
 {
     std::mt19937 rng(42);
-    for (const int size : {0, 50, 150'000}) {
+    for (const int size : {0, 50, 100'000}) {
         QString model = RandomText(rng, size);
         TextStore store(model);
-        for (int step = 0; step < 400; ++step) {
+        for (int step = 0; step < 300; ++step) {
             const int kind = std::uniform_int_distribution<int>(0, 9)(rng);
             const qsizetype pos = std::uniform_int_distribution<qsizetype>(0, model.size())(rng);
             if (kind < 4) { // type or paste

@@ -202,7 +202,8 @@ TEST(UndoHistory, RandomEditsUndoAndRedoMatchAPlainString)
                                               : (kind < 9 ? EditKind::Deleting : EditKind::Command);
                 const qsizetype len = how == EditKind::Typing
                     ? 0
-                    : std::uniform_int_distribution<qsizetype>(0, qMin<qsizetype>(30, model.size() - pos))(rng);
+                    : std::uniform_int_distribution<qsizetype>(
+                        0, qMin<qsizetype>(30, model.size() - pos))(rng);
                 const QString put = how == EditKind::Deleting ? QString() : RandomText(rng, 1);
                 history.Replace(pos, len, put, how);
                 model.replace(pos, len, put);

@@ -84,13 +84,14 @@ const TextKind kKinds[] = {
     {"mixed",
         [](std::mt19937& r) {
             return Repeat(r,
-                {u"<p>", u"日本語", u" text ", u"と", u"ASCII", u"。", u"<a href=\"x.html\">", u"リンク",
-                    u"</a> ", u"　"},
+                {u"<p>", u"日本語", u" text ", u"と", u"ASCII", u"。", u"<a href=\"x.html\">",
+                    u"リンク", u"</a> ", u"　", u"\t"},
                 40 + int(r() % 400));
         }},
     {"tabs",
         [](std::mt19937& r) {
-            return Repeat(r, {u"\t", u"word ", u"日本語", u"x", u"\t\t", u"<td>"}, 20 + int(r() % 200));
+            return Repeat(
+                r, {u"\t", u"word ", u"日本語", u"x", u"\t\t", u"<td>"}, 20 + int(r() % 200));
         }},
     {"long words",
         [](std::mt19937& r) {
@@ -113,17 +114,14 @@ const TextKind kKinds[] = {
 
 // Our breaks against QTextLayout's on a table of fonts, widths and kinds of
 // text. The view paints with kerning off, so that a line is exactly as wide
-// as the sum of its characters, and wraps 1 pixel inside its width; here
-// QTextLayout wraps at that same inner width. With kerning off and no tabs
-// the breaks must agree on at least 99% of all lines and 85% of the lines
-// of any one case (the rest differ by one word where a run of punctuation
-// is measured differently). With kerning on (DejaVu Sans, whose Latin
-// pairs kern) runs are narrower than their characters' sum and the model
-// breaks earlier on up to 75% of long Latin lines. Tabs are not yet wrapped
-// as QTextLayout wraps them (it keeps a run of tabs past the edge together
-// on a line of its own), so lines full of tabs are held to the one rule
-// that matters for painting: every display line, tabs or not, fits the
-// full width when painted.
+// as the sum of its characters (the ink of its last glyph included), and
+// wraps 1 pixel inside its width; here QTextLayout wraps at that same inner
+// width. Allowed disagreement: with kerning off, at most 1 line of the 40
+// of any one case and 0.5% of all lines (none differ with the fonts here).
+// With kerning on (DejaVu Sans, whose Latin pairs kern) text is narrower
+// than its characters' sum and the model may break a word earlier, on at
+// most 30 of 40 long Latin lines. Every display line must fit the full
+// width when painted.
 TEST(WrapModel, BreaksAgreeWithQTextLayoutAndNeverOverflow)
 {
     const struct
@@ -131,18 +129,20 @@ TEST(WrapModel, BreaksAgreeWithQTextLayoutAndNeverOverflow)
         const char* family;
         int pixels;
         bool kerning;
-        int allowedPercent;
+        int allowedLines; // of 40 in one case
     } fonts[] = {
-        {"IPAGothic", 13, false, 15},
-        {"IPAPGothic", 16, false, 15},
-        {"DejaVu Sans", 12, false, 15},
-        {"DejaVu Sans Mono", 14, false, 15},
-        {"DejaVu Sans", 15, true, 75},
+        {"IPAGothic", 13, false, 1},
+        {"IPAPGothic", 16, false, 1},
+        {"DejaVu Sans", 12, false, 1},
+        {"DejaVu Sans Mono", 14, false, 1},
+        {"DejaVu Sans", 15, true, 30},
     };
     const qreal widths[] = {120, 333, 780};
     std::mt19937 rng(2026);
     qsizetype lines = 0;
     qsizetype differing = 0;
+    qsizetype kernedLines = 0;
+    qsizetype kernedDiffering = 0;
     qreal worstOverflow = -1e9;
     for (const auto& f : fonts) {
         QFont font(QString::fromLatin1(f.family));
@@ -170,27 +170,24 @@ TEST(WrapModel, BreaksAgreeWithQTextLayoutAndNeverOverflow)
                         const qreal painted
                             = PaintedWidth(QStringView(line).mid(from, to - from), font);
                         worstOverflow = qMax(worstOverflow, painted - width);
-                        ASSERT_LE(painted, width)
-                            << f.family << " " << width << " " << kind.name << ": "
-                            << qPrintable(line.mid(from, to - from));
+                        ASSERT_LE(painted, width) << f.family << " " << width << " " << kind.name
+                                                  << ": " << qPrintable(line.mid(from, to - from));
                     }
                 }
-                const int allowed = kind.name == std::string("tabs") ? 100 : f.allowedPercent;
-                EXPECT_LE(caseDiffering * 100, caseLines * allowed)
+                EXPECT_LE(caseDiffering, f.allowedLines)
                     << f.family << " " << f.pixels << "px, kerning " << f.kerning << ", width "
                     << width << ", " << kind.name << ": " << caseDiffering << " of " << caseLines
                     << " lines differ";
-                if (!f.kerning && kind.name != std::string("tabs")) {
-                    lines += caseLines;
-                    differing += caseDiffering;
-                }
+                (f.kerning ? kernedLines : lines) += caseLines;
+                (f.kerning ? kernedDiffering : differing) += caseDiffering;
             }
         }
     }
-    EXPECT_LE(differing * 100, lines) << differing << " of " << lines << " lines differ";
-    std::printf("break model vs QTextLayout, kerning off, no tabs: %lld of %lld lines differ; the widest "
-                "painted line ends %.2f px from the edge\n",
-        qlonglong(differing), qlonglong(lines), double(-worstOverflow));
+    EXPECT_LE(differing * 200, lines) << differing << " of " << lines << " lines differ";
+    std::printf("break model vs QTextLayout: kerning off %lld of %lld lines differ, kerning on "
+                "%lld of %lld; the widest painted line ends %.2f px from the edge\n",
+        qlonglong(differing), qlonglong(lines), qlonglong(kernedDiffering), qlonglong(kernedLines),
+        double(-worstOverflow));
 }
 
 TEST(WrapModel, AWordWiderThanTheLineBreaksAnywhereButNeverInsideAPair)
