@@ -137,31 +137,42 @@ void BM_TypedKey(benchmark::State& state)
 BENCHMARK(BM_TypedKey)->Arg(0)->Arg(1)->ArgName("snapshot")->Unit(benchmark::kMicrosecond);
 
 // A key, its line's display-line count and the line's start found again:
-// the work the view adds to a key before painting.
+// the work the view adds to a key before painting. Keys alternate with
+// Backspace so that the line keeps its length.
 void BM_TypedKeyAndRewrap(benchmark::State& state)
 {
     TextStore store = Loaded(50);
     UndoHistory history(store);
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(13);
+    font.setKerning(false);
     const WrapModel wrap(WidthTableFor(font), 780, 80);
-    qsizetype at = store.LineStart(store.LineCount() / 2) + 3;
+    // A line of about 600 characters, which wraps.
+    qsizetype line = store.LineCount() / 2;
+    while (store.LineLength(line) < 600)
+        ++line;
+    const qsizetype at = store.LineStart(line) + 300;
     QString scratch;
+    bool typed = false;
     for (auto _ : state) {
-        history.Replace(at, 0, QStringLiteral("x"), EditKind::Typing);
-        ++at;
-        const qsizetype line = store.LineOf(at);
-        benchmark::DoNotOptimize(wrap.DisplayLineCount(store.LineView(line, scratch)));
+        if (typed)
+            history.Replace(at, 1, {}, EditKind::Deleting);
+        else
+            history.Replace(at, 0, QStringLiteral("x"), EditKind::Typing);
+        typed = !typed;
+        const qsizetype l = store.LineOf(at);
+        benchmark::DoNotOptimize(wrap.DisplayLineCount(store.LineView(l, scratch)));
     }
+    state.counters["line_length"] = double(store.LineLength(line));
 }
 BENCHMARK(BM_TypedKeyAndRewrap)->Unit(benchmark::kMicrosecond);
 
-// Replacing every occurrence of a word in 10 MB (about 100,000 of them)
-// by a shorter one, recorded as one undo step; and undoing it.
+// Replacing every "</" in 10 MB (about 130,000 of them) by "&lt;/", recorded
+// as one undo step; and undoing it.
 void BM_ReplaceEach(benchmark::State& state)
 {
     const TextStore& base = Loaded(10);
-    const QString word = QStringLiteral("word ");
+    const QString word = QStringLiteral("</");
     std::vector<qsizetype> starts;
     const QString all = base.Text();
     for (qsizetype at = all.indexOf(word); at >= 0; at = all.indexOf(word, at + word.size()))
@@ -172,12 +183,12 @@ void BM_ReplaceEach(benchmark::State& state)
         TextStore work = base;
         UndoHistory history(work);
         if (undo)
-            history.ReplaceEach(starts, word.size(), QStringLiteral("W "));
+            history.ReplaceEach(starts, word.size(), QStringLiteral("&lt;/"));
         state.ResumeTiming();
         if (undo)
             history.Undo();
         else
-            history.ReplaceEach(starts, word.size(), QStringLiteral("W "));
+            history.ReplaceEach(starts, word.size(), QStringLiteral("&lt;/"));
         benchmark::DoNotOptimize(work.Length());
         state.PauseTiming();
         // The old text and the record go outside the measured time.
@@ -194,6 +205,7 @@ void BM_CountDisplayLines(benchmark::State& state)
     const TextStore snapshot = Loaded(int(state.range(0)));
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(13);
+    font.setKerning(false);
     const WrapModel wrap(WidthTableFor(font), 780, 80);
     std::size_t total = 0;
     for (auto _ : state) {

@@ -112,7 +112,6 @@ void WrapModel::Breaks(QStringView line, std::vector<int>& starts) const
     // Most lines fit: one pass of table look-ups tells.
     {
         qreal x = 0;
-        qreal inked = 0;
         bool tabPastEdge = false;
         qreal ink = 0;
         for (qsizetype i = 0; i < n; ++i) {

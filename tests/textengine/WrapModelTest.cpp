@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -231,4 +232,24 @@ TEST(WrapModel, CountsEveryLineOfASnapshot)
         EXPECT_EQ(counts[std::size_t(line)], quint32(model.DisplayLineCount(text.Line(line))));
     std::atomic<bool> cancel {true};
     EXPECT_LT(model.CountAll(text, &cancel).size(), counts.size()) << "a cancelled count stops";
+}
+
+TEST(WrapModel, CountsASnapshotOnAnotherThreadWhileTheTextIsEdited)
+{
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(13);
+    const WrapModel model(WidthTableFor(font), 300, kTabStop);
+    std::mt19937 rng(21);
+    TextStore text(RandomText(rng, 400'000));
+    const TextStore snapshot = text;
+    const std::vector<quint32> expected = model.CountAll(snapshot);
+    std::vector<quint32> counted;
+    std::thread worker([&] { counted = model.CountAll(snapshot); });
+    // Typing goes on in the original meanwhile; the snapshot is untouched.
+    for (int i = 0; i < 2000; ++i)
+        text.Replace(std::uniform_int_distribution<qsizetype>(0, text.Length())(rng), i % 3,
+            QStringLiteral("打鍵 key\n"));
+    worker.join();
+    EXPECT_EQ(counted, expected);
+    EXPECT_NE(text.Version(), snapshot.Version());
 }
