@@ -3,12 +3,14 @@
 // a snapshot, a typed key, replacing ~100,000 occurrences, and counting the
 // display lines of a wrapped text (IPAGothic 13 px at 780 px).
 //   textengine_bench [--benchmark_filter=...]
+//   textengine_bench --write-corpus MB PATH
 #include "documents/LineBreaks.h"
 #include "textengine/FontWidths.h"
 #include "textengine/TextLoader.h"
 #include "textengine/UndoHistory.h"
 #include "textengine/WrapModel.h"
 
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QStringDecoder>
@@ -227,6 +229,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // --write-corpus MB PATH: the generated text as a file, for peers such
+    // as sed to run on the same bytes.
+    if (argc == 4 && qstrcmp(argv[1], "--write-corpus") == 0) {
+        QFile out(QString::fromLocal8Bit(argv[3]));
+        if (!out.open(QIODevice::WriteOnly))
+            return 1;
+        return out.write(Utf8Corpus(std::atoi(argv[2]))) < 0 ? 1 : 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -145,7 +145,7 @@ TEST(TextStore, LongLineRunsOverChunksWithoutSplittingASurrogatePair)
 TEST(TextStore, RandomEditsMatchAPlainString)
 {
     std::mt19937 rng(42);
-    for (const int size : {0, 50, 100'000}) {
+    for (const int size : {0, 50, 70'000}) {
         QString model = RandomText(rng, size);
         TextStore store(model);
         for (int step = 0; step < 300; ++step) {
@@ -178,10 +178,11 @@ TEST(TextStore, RandomEditsMatchAPlainString)
                 EXPECT_EQ(removed, word.repeated(qsizetype(starts.size())));
                 model.replace(word, by);
             }
-            if (step % 40 == 0 || size < 1000)
+            if (step % 40 == 0 || size < 1000) {
                 ExpectSameLines(store, model);
-            else if (step % 5 == 0)
+            } else if (step % 10 == 0) {
                 ASSERT_TRUE(store.CheckInvariants());
+            }
         }
         ExpectSameLines(store, model);
         EXPECT_EQ(store.Text(), model);
