@@ -1,0 +1,138 @@
+#include "textengine/LineStateStore.h"
+
+#include "highlight/HighlightScheme.h"
+#include "textengine/TextStore.h"
+
+#include <QHashFunctions>
+
+std::size_t LineStateStore::StateHash::operator()(const HighlightState& s) const
+{
+    std::size_t h = std::size_t(s.Size());
+    for (int i = 0; i < s.Size(); ++i)
+        h = h * 1000003u ^ std::size_t(quint32(s.At(i)));
+    return h;
+}
+
+void LineStateStore::Reset(qsizetype lineCount)
+{
+    m_ids.assign(std::size_t(qMax<qsizetype>(lineCount, 1)), 0);
+    m_wide.clear();
+    m_wide.shrink_to_fit();
+    m_states.assign(1, HighlightState());
+    m_index.clear();
+    m_index.emplace(HighlightState(), 0);
+    m_frontier = m_dirtyEnd = m_validEnd = 0;
+}
+
+LineStateStore::StateId LineStateStore::Intern(const HighlightState& state)
+{
+    const auto [it, added] = m_index.emplace(state, StateId(m_states.size()));
+    if (added) {
+        m_states.push_back(state);
+        if (m_states.size() > 0x10000 && m_wide.empty())
+            m_wide.assign(m_ids.begin(), m_ids.end()); // ids outgrew 16 bits
+    }
+    return it->second;
+}
+
+void LineStateStore::SetId(qsizetype line, StateId id)
+{
+    if (m_wide.empty())
+        m_ids[std::size_t(line)] = quint16(id);
+    else
+        m_wide[std::size_t(line)] = id;
+}
+
+template <typename F> void LineStateStore::ForIds(F&& f)
+{
+    if (m_wide.empty())
+        f(m_ids);
+    else
+        f(m_wide);
+}
+
+void LineStateStore::LinesReplaced(qsizetype first, qsizetype removed, qsizetype inserted)
+{
+    first = qBound<qsizetype>(0, first, LineCount());
+    removed = qBound<qsizetype>(0, removed, LineCount() - first);
+    ForIds([&](auto& ids) {
+        using Id = typename std::decay_t<decltype(ids)>::value_type;
+        const auto at = ids.begin() + first;
+        if (inserted > removed)
+            ids.insert(at + removed, std::size_t(inserted - removed), Id(0));
+        else if (removed > inserted)
+            ids.erase(at + inserted, at + removed);
+        std::fill(ids.begin() + first, ids.begin() + first + inserted, Id(0));
+    });
+    if (first >= m_validEnd)
+        return; // below every coloured line: nothing known changes
+    const qsizetype delta = inserted - removed;
+    const qsizetype editEnd = first + inserted;
+    // Where an old line number lands after the edit; a line inside the
+    // replaced ones lands at the end of the new ones.
+    auto mapEnd = [&](qsizetype line) {
+        if (line <= first)
+            return line;
+        if (line >= first + removed)
+            return line + delta;
+        return editEnd;
+    };
+    // Only one run of changed lines is kept: a second edit below the first
+    // makes every line between them changed too, which costs time, never
+    // correctness.
+    const bool nothingChanged = m_dirtyEnd <= m_frontier;
+    m_validEnd = mapEnd(m_validEnd);
+    m_dirtyEnd = nothingChanged ? editEnd : qMax(mapEnd(m_dirtyEnd), editEnd);
+    // Lines from the frontier on were coloured from a state the line above
+    // the frontier no longer ends in: their run of kept states only holds
+    // together from the frontier on, so an edit above it must not settle
+    // before it.
+    if (nothingChanged && first < m_frontier && m_frontier < m_validEnd)
+        m_dirtyEnd = qMax(m_dirtyEnd, mapEnd(m_frontier));
+    m_frontier = qMin(m_frontier, first);
+    m_validEnd = qMax(m_validEnd, m_dirtyEnd);
+    if (m_validEnd > LineCount())
+        m_validEnd = LineCount();
+    if (m_dirtyEnd > m_validEnd)
+        m_dirtyEnd = m_validEnd;
+}
+
+HighlightState LineStateStore::StateBefore(qsizetype line) const
+{
+    if (line <= 0)
+        return HighlightState();
+    return m_states[Id(qMin(line, LineCount()) - 1)];
+}
+
+qsizetype LineStateStore::Advance(const TextStore& text, const HighlightScheme& scheme,
+    qsizetype maxLines, QDeadlineTimer deadline)
+{
+    qsizetype done = 0;
+    QString scratch;
+    HighlightSpans spans;
+    HighlightState state = StateBefore(m_frontier);
+    const qsizetype lines = LineCount();
+    while (m_frontier < lines && done < maxLines) {
+        // The clock is read every few lines: lines are short to colour.
+        if ((done & 15) == 15 && deadline.hasExpired())
+            break;
+        const qsizetype line = m_frontier;
+        spans.clear();
+        state = scheme.highlightLine(text.LineView(line, scratch), state, spans);
+        const StateId id = Intern(state);
+        const bool settles = line >= m_dirtyEnd && line < m_validEnd && Id(line) == id;
+        SetId(line, id);
+        ++m_frontier;
+        ++done;
+        if (settles) {
+            m_frontier = m_validEnd;
+            m_dirtyEnd = m_validEnd;
+            state = StateBefore(m_frontier);
+        }
+        if (m_frontier > m_validEnd)
+            m_validEnd = m_frontier;
+        if (m_dirtyEnd < m_frontier && m_frontier >= m_validEnd)
+            m_dirtyEnd = m_frontier;
+    }
+    return done;
+}
