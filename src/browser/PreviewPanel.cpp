@@ -5,6 +5,7 @@
 #include "app/SidePanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowTree.h"
+#include "browser/BrowserSurface.h"
 #include "browser/PreviewFiles.h"
 #include "browser/TUIWebBrowser.h"
 #include "controls/KivoMenuButton.h"
@@ -15,7 +16,6 @@
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QOpenGLWidget>
 #include <QVBoxLayout>
 
 PreviewPanel::PreviewPanel(const WindowTree& tree, Documents& documents,
@@ -56,15 +56,9 @@ PreviewPanel::PreviewPanel(const WindowTree& tree, Documents& documents,
     area->setContentsMargins(0, 0, 0, 0);
     body->addWidget(m_browserArea, 1);
 
-    // The browser draws through the window's OpenGL composition. A window
-    // made without it is destroyed and made anew when the browser first
-    // joins it (a new native window: it flickers, and a maximised window
-    // loses that state). This never-shown widget makes the window composed
-    // that way from the start, so the browser can join it later as it is.
-    auto* surface = new QOpenGLWidget(m_browserArea);
-    surface->setObjectName(QStringLiteral("BrowserSurface"));
-    surface->setFixedSize(0, 0);
-    surface->hide();
+    // The window is made ready for the browser before it is first shown,
+    // so that the browser joins it later without remaking it.
+    AddBrowserSurface(m_browserArea);
 
     // The first time the panel shows, the browser is made.
     t.pnlIE->installEventFilter(this);
@@ -162,15 +156,12 @@ void PreviewPanel::IE(const QString& path)
     const QUrl address = PreviewAddress(path);
     if (IsIEFile(path))
         LastPreviewed = path;
-    // The file a followed link led to, opening as a document: the preview
-    // shows it already (at the link's place in it), and loading it again
-    // would run its scripts twice and lose that place.
-    if (m_browser && !m_arrivedByLink.isEmpty() && !m_browser->PageStuck()
-        && m_arrivedByLink.adjusted(QUrl::RemoveFragment) == address
-        && m_browser->LocationURL() == m_arrivedByLink) {
-        m_pending.clear();
+    // While the file a followed link led to opens as a document (in a new
+    // tab, first blank), the preview shows it already, at the link's place
+    // in it; loading it again would run its scripts twice and lose that
+    // place.
+    if (!m_arrivedByLink.isEmpty())
         return;
-    }
     m_pending = address;
     EnsureBrowser()->Navigate2(address);
 }

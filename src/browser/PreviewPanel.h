@@ -85,7 +85,7 @@ private:
     // completions of navigations it replaced are stale and ignored.
     QUrl m_pending;
     // The page a followed link brought, while its file opens as a document:
-    // the preview shows it already and is not sent there again.
+    // the preview shows it already and is not sent anywhere meanwhile.
     QUrl m_arrivedByLink;
     QTimer m_release;
 };

@@ -3,6 +3,7 @@
 #include "browser/BrowserKeyFilter.h"
 #include "browser/BrowserPage.h"
 #include "browser/HookApplicationMessage.h"
+#include "browser/PreviewRequestGuard.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@ TUIWebBrowser::TUIWebBrowser(QWidget* parent)
     : QFrame(parent)
     , m_view(new QWebEngineView(this))
     , m_page(nullptr)
+    , m_guard(new PreviewRequestGuard(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -35,6 +37,7 @@ TUIWebBrowser::TUIWebBrowser(QWidget* parent)
 void TUIWebBrowser::SetPage(BrowserPage* page)
 {
     m_page = page;
+    m_page->setUrlRequestInterceptor(m_guard);
     m_view->setPage(m_page);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &TUIWebBrowser::LoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, &TUIWebBrowser::UrlChanged);
@@ -99,11 +102,10 @@ void TUIWebBrowser::ApplyOptions()
     const bool media
         = m_download.Has(DownloadOption::CS_Videos) || m_download.Has(DownloadOption::CS_BGSounds);
     s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !media);
-    // A previewed page (a downloaded theme, say) must not be able to read
-    // the user's other files and send them out: local pages may not fetch
-    // other local addresses. The page's own style sheets, scripts and
-    // pictures still load, as the engine allows those to any page.
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // Local pages load local files: without this the engine gives a local
+    // page none at all, not even its own style sheets. Which files a page
+    // may have is the request guard's to decide (PreviewAccess.h).
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 class BrowserPage;
+class PreviewRequestGuard;
 class QWebEngineLoadingInfo;
 class QWebEngineView;
 
@@ -101,6 +102,7 @@ private:
 
     QWebEngineView* m_view;
     BrowserPage* m_page;
+    PreviewRequestGuard* m_guard;
     HostOptions m_host;
     DownloadOptions m_download = DefaultDownLoadControl();
     bool m_canGoBack = false;

@@ -22,11 +22,11 @@ public:
     // digits and raises OnChange.
     void SetValue(int value);
 
-signals:
-    void OnChange();
-
     // Takes the clipboard's text as a colour; anything else changes nothing.
     void PasteColour();
+
+signals:
+    void OnChange();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

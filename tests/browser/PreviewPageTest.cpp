@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QImage>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <csignal>
 #include <sys/types.h>
@@ -97,20 +98,27 @@ TEST_F(PreviewPage, ThePagesOwnFilesLoadButOtherLocalFilesCannotBeRead)
             "x.onload = () => { window.byXhr = 'read: ' + x.responseText; };"
             "x.onerror = () => { window.byXhr = 'refused'; };"
             "try { x.open('GET', '%1'); x.send(); } catch (e) { window.byXhr = 'refused'; }"
-            "</script></body></html>")
+            "</script><iframe id=frame src=\"%1\" onload=\"window.frameText = (() => { try {"
+            " return this.contentDocument.body.innerText; } catch (e) { return 'no access'; }"
+            " })()\"></iframe></body></html>")
             .arg(secretUrl));
     Drop(page);
     ShowBrowser();
     ASSERT_TRUE(WaitForLoad(page));
 
-    EXPECT_EQ(Run(QStringLiteral("getComputedStyle(document.body).color")), "rgb(1, 2, 3)");
     EXPECT_EQ(
-        Run(QStringLiteral("getComputedStyle(document.body).backgroundColor")), "rgb(4, 5, 6)");
-    EXPECT_EQ(Run(QStringLiteral("window.appLoaded")), "yes");
-    EXPECT_EQ(Run(QStringLiteral("document.getElementById('pic').naturalWidth")), 7);
-    EXPECT_EQ(Run(QStringLiteral("document.getElementById('beside').naturalWidth")), 3);
+        Run(QStringLiteral("getComputedStyle(document.body).color")).toString(), "rgb(1, 2, 3)");
+    EXPECT_EQ(Run(QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
+        "rgb(4, 5, 6)");
+    EXPECT_EQ(Run(QStringLiteral("window.appLoaded")).toString(), "yes");
+    EXPECT_EQ(Run(QStringLiteral("document.getElementById('pic').naturalWidth")).toInt(), 7);
+    EXPECT_EQ(Run(QStringLiteral("document.getElementById('beside').naturalWidth")).toInt(), 3);
     EXPECT_TRUE(WaitForScript(QStringLiteral("window.byFetch"), QStringLiteral("refused")));
     EXPECT_TRUE(WaitForScript(QStringLiteral("window.byXhr"), QStringLiteral("refused")));
+    // A frame of the file shows nothing the page can read.
+    EXPECT_TRUE(
+        WaitFor([&] { return Run(QStringLiteral("typeof window.frameText")) == "string"; }));
+    EXPECT_FALSE(Run(QStringLiteral("window.frameText")).toString().contains("hunter2"));
 }
 
 // A followed link to the web opens in the desktop's browser; the preview
@@ -131,7 +139,8 @@ TEST_F(PreviewPage, WebLinksOpenInTheDesktopsBrowser)
     EXPECT_TRUE(WaitFor([&] { return !desktop.opened.isEmpty(); }));
     EXPECT_EQ(desktop.opened, QList<QUrl> {web});
     EXPECT_EQ(browser()->LocationURL(), QUrl::fromLocalFile(page));
-    EXPECT_EQ(loads.size(), before) << "the preview did not go anywhere";
+    for (size_t i = before; i < loads.size(); ++i)
+        EXPECT_FALSE(loads[i].ok) << "the preview went to " << loads[i].url.toString().toStdString();
     EXPECT_EQ(docs().curFile(), page);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
@@ -192,15 +201,17 @@ TEST_F(PreviewPage, AFollowedLinkLoadsItsPageOnce)
     ShowBrowser();
     ASSERT_TRUE(WaitForLoad(from));
     int starts = 0;
-    QObject::connect(browser()->View()->page(), &QWebEnginePage::loadStarted, [&] {
-        starts += browser()->View()->page()->requestedUrl().matches(
-            QUrl::fromLocalFile(counted), QUrl::RemoveFragment);
-    });
+    QObject::connect(browser()->View()->page(), &QWebEnginePage::loadingChanged,
+        [&](const QWebEngineLoadingInfo& info) {
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus
+                && info.url().matches(QUrl::fromLocalFile(counted), QUrl::RemoveFragment))
+                ++starts;
+        });
     const size_t before = loads.size();
 
     ClickPage();
-    ASSERT_TRUE(WaitFor([&] { return docs().curFile() == counted; }));
     ASSERT_TRUE(WaitForLoad(QUrl::fromLocalFile(counted).resolved(QUrl("#target")), before));
+    ASSERT_TRUE(WaitFor([&] { return docs().curFile() == counted; }));
     // The document's opening has run its course; one more turn of the
     // engine shows whether a second load was started.
     EXPECT_GT(Run(QStringLiteral("window.scrollY")).toInt(), 3000) << "at the link's target";
@@ -236,8 +247,8 @@ TEST_F(PreviewPage, AFolderLinkKeepsTheCurrentDocument)
     EXPECT_EQ(browser()->LocationURL(), QUrl::fromLocalFile(from));
     EXPECT_EQ(form->windowTitle(), shown) << "the message stays";
 
-    // Dropped on the window, a folder is refused the same way.
-    Drop(folder);
+    // Opened any other way, a folder is refused before a tab is made for it.
+    form->commands().AddFile(folder);
     EXPECT_EQ(form->windowTitle(), QStringLiteral(" !KivoEditorPro - ") + message.arg(folder));
     EXPECT_EQ(docs().curFile(), from);
     EXPECT_EQ(docs().Count(), count);
