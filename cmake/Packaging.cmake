@@ -7,6 +7,12 @@
 # Without one, the package names a placeholder that says so, and packing a
 # Release build refuses unless told that a placeholder is meant (the tests).
 set(KIVO_PACKAGE_MAINTAINER "" CACHE STRING "Maintainer named in the Debian package")
+# Build folders configured before kept a made-up address as the default.
+if(KIVO_PACKAGE_MAINTAINER STREQUAL "KivoEdit developers <kivoedit@localhost>")
+  set_property(CACHE KIVO_PACKAGE_MAINTAINER PROPERTY VALUE "")
+endif()
+# The Debian revision of the package: its version is upstream-revision.
+set(KIVO_DEBIAN_REVISION 1 CACHE STRING "Debian revision of the package")
 set(KIVO_PLACEHOLDER_MAINTAINER
   "UNSET-MAINTAINER placeholder <set-KIVO_PACKAGE_MAINTAINER@placeholder.invalid>")
 if(KIVO_PACKAGE_MAINTAINER STREQUAL "")
@@ -39,6 +45,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${KIVO_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

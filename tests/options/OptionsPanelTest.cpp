@@ -366,8 +366,8 @@ TEST_F(OptionsAcrossARestart, ANewSettingsFileShowsTheColoursInEffect)
     QSet<QString> names;
     for (int row = 0; row < op().LstFontRE->count(); ++row) {
         const QListWidgetItem* item = op().LstFontRE->item(row);
-        EXPECT_FALSE(names.contains(item->text())) << item->text();
-        EXPECT_FALSE(item->text().endsWith(']')) << item->text();
+        EXPECT_FALSE(names.contains(item->text())) << item->text().toStdString();
+        EXPECT_FALSE(item->text().endsWith(QLatin1Char(']'))) << item->text().toStdString();
         EXPECT_EQ(item->toolTip(), item->text());
         names.insert(item->text());
     }

@@ -27,14 +27,14 @@ install)
   expected="bin/kivoconv
 bin/kivoedit
 share/applications/kivoedit.desktop
+share/doc/kivoedit/changelog.Debian.gz
+share/doc/kivoedit/copyright
 share/icons/hicolor/128x128/apps/kivoedit.png
 share/icons/hicolor/16x16/apps/kivoedit.png
 share/icons/hicolor/256x256/apps/kivoedit.png
 share/icons/hicolor/32x32/apps/kivoedit.png
 share/icons/hicolor/48x48/apps/kivoedit.png
 share/icons/hicolor/scalable/apps/kivoedit.svg
-share/doc/kivoedit/changelog.Debian.gz
-share/doc/kivoedit/copyright
 share/man/man1/kivoconv.1.gz
 share/man/man1/kivoedit.1.gz
 share/metainfo/kivoedit.metainfo.xml"
@@ -118,7 +118,7 @@ lintian)
   build=$1
   deb=$(ls "$build"/package-test/kivoedit_*.deb 2>/dev/null || true)
   [ -n "$deb" ] || { echo "no package in $build/package-test: run the debian-package check first"; exit 1; }
-  report=$(lintian --no-tag-display-limit "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+  report=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root privileges' || true)
   echo "$report"
   if grep -q '^E: ' <<<"$report"; then
     echo "lintian reports errors"
