@@ -1,18 +1,26 @@
 #include "search/KivoSearchUnit.h"
 
+#include "search/RegexMatcher.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace KivoSearchUnit {
 namespace {
 
+MatchList& Matches()
+{
+    static MatchList matches;
+    return matches;
+}
+
 std::vector<qint32>& Hits()
 {
-    static std::vector<qint32> hits;
-    return hits;
+    return Matches().starts;
 }
 
 quint64 g_generation = 0;
+QString g_problem;
 
 // Index of the first entry greater than `pos`: the first hit that starts at
 // or after editor position `pos`.
@@ -26,14 +34,33 @@ int FirstAfter(int pos)
 
 bool FindMatches(QStringView searchText, QStringView text, bool caseSensitive, bool wildcard)
 {
+    return FindMatches(searchText, text, SearchOptions {caseSensitive, wildcard, false});
+}
+
+bool FindMatches(QStringView searchText, QStringView text, SearchOptions options)
+{
     ++g_generation;
-    auto& hits = Hits();
-    hits.clear();
-    FindAllMatches(searchText, text, {caseSensitive, wildcard}, hits);
+    g_problem.clear();
+    MatchList& matches = Matches();
+    if (options.regex && !searchText.isEmpty()) {
+        QString error;
+        const auto regex = RegexMatcher::Compile(searchText, options.caseSensitive, &error);
+        if (!regex) {
+            matches.starts.clear();
+            matches.lengths.clear();
+            g_problem = QStringLiteral("! bad pattern: ") + error;
+        } else if (!regex->FindAll(text, matches)) {
+            g_problem = QStringLiteral("! pattern too costly");
+        }
+    } else {
+        FindAllMatches(searchText, text, options, matches);
+    }
     // A small search keeps no large block from an earlier one.
-    if (hits.capacity() > 2 * hits.size() + 10000)
-        hits.shrink_to_fit();
-    return !hits.empty();
+    for (std::vector<qint32>* list : {&matches.starts, &matches.lengths}) {
+        if (list->capacity() > 2 * list->size() + 10000)
+            list->shrink_to_fit();
+    }
+    return !matches.starts.empty();
 }
 
 int HitCount()
@@ -44,6 +71,12 @@ int HitCount()
 int HitAt(int index)
 {
     return Hits().at(std::size_t(index));
+}
+
+int HitLength(int index)
+{
+    const MatchList& matches = Matches();
+    return matches.LengthAt(std::size_t(index));
 }
 
 int HitBefore(int pos)
@@ -59,6 +92,16 @@ int HitAfter(int pos)
 std::span<const qint32> SearchHits()
 {
     return Hits();
+}
+
+const MatchList& SearchMatches()
+{
+    return Matches();
+}
+
+QString SearchProblem()
+{
+    return g_problem;
 }
 
 quint64 SearchGeneration()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/PatternMatcher.h"
+
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -28,13 +30,14 @@ struct ReplaceRun
     int replacedBeforeLastStep = 0;
 };
 
-// `hits` are the 1-based starts of every occurrence in the unchanged text
-// (non-empty), each `length` characters long; the range is start .. end.
-ReplaceRun PlanReplaceRun(std::span<const qint32> hits, int length, int start, int end);
+// `hits` are every occurrence in the unchanged text; the range is
+// start .. end.
+ReplaceRun PlanReplaceRun(const MatchList& hits, int start, int end);
 
-// The text with the first `count` occurrences of the run replaced.
-QString ApplyReplacements(QStringView text, std::span<const qint32> hits, int first, int count,
-    int length, QStringView replacement);
+// The text with the first `count` occurrences of the run replaced, each by
+// `replacement`, or by texts[i - first] when `texts` are given.
+QString ApplyReplacements(QStringView text, const MatchList& hits, int first, int count,
+    QStringView replacement, std::span<const QString> texts = {});
 
 // A whole run over start .. end of `text`, as the steps would leave it:
 // SearchHits holds what the last step's search found, `stepIndex` is the
@@ -46,8 +49,15 @@ struct ReplaceOutcome
     int stepIndex = 0;
     int replaced = 0;
     std::vector<int> starts; // the replaced occurrences' starts (0-based)
+    std::vector<int> lengths; // and their lengths
+    // What replaces each of them when it differs from occurrence to
+    // occurrence (a regular expression's groups); empty: the replacement.
+    std::vector<QString> texts;
+    // Why nothing could be searched or replaced ("! bad pattern: ..."),
+    // empty when the run went ahead.
+    QString problem;
     int end = 0; // the range end in the changed text
 };
 
 ReplaceOutcome RunReplace(QStringView text, QStringView searchText, QStringView replacement,
-    bool caseSensitive, bool wildcard, int start, int end);
+    SearchOptions options, int start, int end);

@@ -54,6 +54,8 @@ TEST_F(ReplaceTest, RunsOverTheChosenScope)
             3, u"abcxabcxあ"_s, {0, 7, true}, true},
         {"a two-line search text", u"a\nb a b"_s, u"a\nb"_s, u"-"_s, All, 0, 0, u"- a b"_s,
             {0, 5, true}, true},
+        {"only the original text is replaced", u"abaaba"_s, u"aba"_s, u"ab"_s, All, 0, 0, u"abab"_s,
+            {0, 4, true}, true},
     };
     OpenPanel();
     for (const Case& c : cases) {
@@ -69,6 +71,53 @@ TEST_F(ReplaceTest, RunsOverTheChosenScope)
         EXPECT_EQ(docs().IsModified(0), c.modified);
         EXPECT_TRUE(memo()->hasFocus());
     }
+}
+
+// A replacement never leaves half of a character beyond the BMP behind.
+TEST_F(ReplaceTest, AWildcardReplacesWholeCharactersBeyondTheBmp)
+{
+    memo()->SetText(u"𠮷野家と😀野家"_s);
+    OpenPanel();
+    Click(s().BtnWildCard);
+    Fill(u"*野家"_s, u"吉野家"_s);
+    Click(s().BtnRAll);
+    Click(s().BtnReplace);
+    EXPECT_EQ(memo()->Text(), u"吉野家と吉野家"_s);
+    EXPECT_EQ(SelectionOf(memo()), (Selection {0, 7, true}));
+    QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo()->Text(), u"𠮷野家と😀野家"_s);
+}
+
+TEST_F(ReplaceTest, ARegularExpressionReplacesWithItsGroupsInOneUndoStep)
+{
+    const QString text = u"ann@example\nbob@test"_s;
+    memo()->SetText(text);
+    OpenPanel();
+    Click(s().BtnRegex);
+    Fill(u"^(\\w+)@(\\w+)$"_s, u"\\2: \\1"_s);
+    Click(s().BtnRAll);
+    Click(s().BtnReplace);
+    EXPECT_EQ(memo()->Text(), u"example: ann\ntest: bob"_s);
+    EXPECT_EQ(Status(), StatusOf(u"Search - 1 : 1"_s));
+    EXPECT_TRUE(docs().IsModified(0));
+    QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo()->Text(), text);
+}
+
+TEST_F(ReplaceTest, ABadPatternChangesNothingAndSaysWhere)
+{
+    memo()->SetText(u"abc abc"_s);
+    docs().SetModifiedMark(0, false);
+    OpenPanel();
+    Click(s().BtnRegex);
+    Fill(u"(abc"_s, u"x"_s);
+    Click(s().BtnRAll);
+    Select(2, 1);
+    Click(s().BtnReplace);
+    EXPECT_EQ(memo()->Text(), u"abc abc"_s);
+    EXPECT_EQ(SelectionOf(memo()), (Selection {2, 3, false}));
+    EXPECT_FALSE(docs().IsModified(0));
+    EXPECT_EQ(Status(), StatusOf(u"! bad pattern: missing closing parenthesis at 4"_s));
 }
 
 TEST_F(ReplaceTest, SelectedScopeWithoutSelectionDoesNothing)
