@@ -2,6 +2,7 @@
 #include "app/PanelLayout.h"
 #include "app/SidePanel.h"
 #include "app/WindowFixture.h"
+#include "app/options/OptionValues.h"
 #include "app/settings/SettingsFile.h"
 #include "colour/KivoColorButton.h"
 #include "colour/WebEdit.h"
@@ -54,9 +55,10 @@ void ChooseWebColour(TKivoColorSelectForm* dialog, const char* rrggbb)
 // A font family that is installed and is not `other`.
 QString AnotherFamily(const QString& other)
 {
+    // As the list shows it: without the maker some names carry.
     for (const QString& family : QFontDatabase::families()) {
-        if (family != other && !QFontDatabase::isPrivateFamily(family))
-            return family;
+        if (FamilyWithoutFoundry(family) != other && !QFontDatabase::isPrivateFamily(family))
+            return FamilyWithoutFoundry(family);
     }
     return {};
 }

@@ -155,10 +155,15 @@ QString ProgramOfEntry(const QString& entryFile)
             exec = line.mid(5).trimmed();
     }
     QString program = tryExec;
-    if (program.isEmpty()) {
+    if (program.isEmpty() && exec.startsWith(u'"')) {
+        // A quoted program: up to the closing quote, backslash escapes undone.
+        for (qsizetype i = 1; i < exec.size() && exec.at(i) != u'"'; ++i) {
+            if (exec.at(i) == u'\\' && i + 1 < exec.size())
+                ++i;
+            program += exec.at(i);
+        }
+    } else if (program.isEmpty()) {
         program = exec.section(u' ', 0, 0, QString::SectionSkipEmpty);
-        if (program.startsWith(u'"') && program.endsWith(u'"') && program.size() > 1)
-            program = program.mid(1, program.size() - 2);
     }
     if (program.isEmpty())
         return {};
