@@ -27,7 +27,7 @@ SearchPanel::SearchPanel(
     connect(w.BtnReplace, &TKivoMenuButton::clicked, this, &SearchPanel::BtnReplaceClick);
     // The strips' buttons show their hints, except the two step buttons.
     for (TKivoMenuButton* b :
-        {w.BtnCS, w.BtnWildCard, w.BtnRSel, w.BtnRAll, w.BtnRAllFiles, w.BtnReplace}) {
+        {w.BtnCS, w.BtnWildCard, w.BtnRegex, w.BtnRSel, w.BtnRAll, w.BtnRAllFiles, w.BtnReplace}) {
         connect(b, &TKivoMenuButton::mouseMoved, this, [this, b] { panels.BtnMouseMove(b); });
     }
     w.MemoFind->OnKeyDown

@@ -107,7 +107,12 @@ a\0b\n CodeBinary
 \260\241\360\241\n CodeEuc
 \202\240\n CodeSjis
 \244\242\244\244\n CodeAmbiguous
+<meta\040charset=Shift_JIS>\261\262\n CodeSjis
+<meta\040charset=utf-8>\261\262\n CodeAmbiguous
 TABLE
+  # A declared Shift_JIS page of half-width katakana converts as Shift_JIS.
+  [ "$(printf '<meta charset=Shift_JIS>\261\262' | "$kivoconv" convert --to utf8)" \
+    = "<meta charset=Shift_JIS>ｱｲ" ] || fail "convert of a declared page"
   printf 'plain\n' | "$kivoconv" detect text.euc.txt - >"$work/out"
   printf '%s\n' "text.euc.txt: CodeEuc" "-: CodeAscii" >"$work/expected"
   same "$work/out" "$work/expected"
@@ -242,6 +247,21 @@ output)
   run 0 convert --to euc -o "$work/link.txt" "$work/link.txt"
   [ -L "$work/link.txt" ] || fail "the link was replaced"
   same "$work/real.txt" "$fixtures/text.euc.txt"
+  ;;
+links)
+  # A hard-linked OUT keeps its link: both names get the converted text.
+  cp "$fixtures/text.sjis.txt" "$work/a.txt"
+  ln "$work/a.txt" "$work/b.txt"
+  run 0 convert --to euc -o "$work/a.txt" "$work/a.txt"
+  same "$work/a.txt" "$fixtures/text.euc.txt"
+  same "$work/b.txt" "$fixtures/text.euc.txt"
+  [ "$(stat -c %i "$work/a.txt")" = "$(stat -c %i "$work/b.txt")" ] || fail "the hard link was broken"
+  # A symbolic link to a file not made yet stays a link; the file is made.
+  mkdir "$work/sub"
+  ln -s sub/made.txt "$work/dangling.txt"
+  run 0 convert --to euc -o "$work/dangling.txt" "$fixtures/text.sjis.txt"
+  [ -L "$work/dangling.txt" ] || fail "the dangling link was replaced"
+  same "$work/sub/made.txt" "$fixtures/text.euc.txt"
   ;;
 utf8-input)
   # The editor's UTF-8 rule comes before the Japanese detector: well-formed
@@ -442,9 +462,11 @@ errors)
   echo keep >"$work/locked/target"
   chmod 555 "$work/locked"
   if [ ! -w "$work/locked" ]; then # root may write anyway
-    run 1 convert --to euc -o "$work/locked/target" "$fixtures/text.sjis.txt"
-    says "$work/err" "kivoconv: $work/locked/target: cannot write"
-    [ "$(cat "$work/locked/target")" = keep ] || fail "OUT changed in a read-only folder"
+    # A writable OUT in a folder that is not is written in place, as the
+    # editor saves it.
+    run 0 convert --to euc -o "$work/locked/target" "$fixtures/text.sjis.txt"
+    same "$work/locked/target" "$fixtures/text.euc.txt"
+    echo keep >"$work/locked/target"
   fi
   chmod 755 "$work/locked"
   chmod 444 "$work/locked/target"
