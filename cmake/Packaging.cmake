@@ -1,13 +1,32 @@
 # The Debian package: `cpack -G DEB` in a build folder, or scripts/package.sh.
 # Its dependencies come from the libraries the programs link (dpkg-shlibdeps,
 # Debian package dpkg-dev).
-set(KIVO_PACKAGE_MAINTAINER "KivoEdit developers <kivoedit@localhost>"
-  CACHE STRING "Maintainer named in the Debian package")
+# The maintainer must be named for a release package:
+#   cmake -DKIVO_PACKAGE_MAINTAINER="Name <address>" ...
+# (scripts/package.sh passes the environment variable of the same name).
+# Without one, the package names a placeholder that says so, and packing a
+# Release build refuses unless told that a placeholder is meant (the tests).
+set(KIVO_PACKAGE_MAINTAINER "" CACHE STRING "Maintainer named in the Debian package")
+# Build folders configured before kept a made-up address as the default.
+if(KIVO_PACKAGE_MAINTAINER STREQUAL "KivoEdit developers <kivoedit@localhost>")
+  set_property(CACHE KIVO_PACKAGE_MAINTAINER PROPERTY VALUE "")
+endif()
+# The Debian revision of the package: its version is upstream-revision.
+set(KIVO_DEBIAN_REVISION 1 CACHE STRING "Debian revision of the package")
+set(KIVO_PLACEHOLDER_MAINTAINER
+  "UNSET-MAINTAINER placeholder <set-KIVO_PACKAGE_MAINTAINER@placeholder.invalid>")
+if(KIVO_PACKAGE_MAINTAINER STREQUAL "")
+  set(KIVO_MAINTAINER_IN_USE "${KIVO_PLACEHOLDER_MAINTAINER}")
+else()
+  set(KIVO_MAINTAINER_IN_USE "${KIVO_PACKAGE_MAINTAINER}")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kivoedit)
 set(CPACK_PACKAGE_VENDOR KivoEdit)
-set(CPACK_PACKAGE_CONTACT "${KIVO_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_CONTACT "${KIVO_MAINTAINER_IN_USE}")
+set(CPACK_KIVO_BUILD_TYPE "${CMAKE_BUILD_TYPE}")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackagingCheck.cmake)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text editor for web pages and scripts in Japanese encodings")
 # Lines as they stand in the package's control file; an empty line parts
 # paragraphs.
@@ -26,6 +45,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${KIVO_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

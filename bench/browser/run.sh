@@ -68,8 +68,7 @@ one() {
   if [ "$mode" = shown ]; then
     # The view bar's "ブラウザ" button.
     xdotool mousemove --window "$win" 280 9 click 1
-    # The window is made anew when the browser joins it, so it is found
-    # again by its caption.
+    # The caption shows the page's title once it has loaded.
     until title=$(xdotool search --onlyvisible --pid "$pid" --name 'Bench Page' 2>/dev/null | head -1) \
       && [ -n "$title" ]; do sleep 0.01; done
   fi

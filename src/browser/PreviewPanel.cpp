@@ -5,12 +5,14 @@
 #include "app/SidePanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowTree.h"
+#include "browser/BrowserSurface.h"
 #include "browser/PreviewFiles.h"
 #include "browser/TUIWebBrowser.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
+#include "documents/PathNames.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -54,8 +56,18 @@ PreviewPanel::PreviewPanel(const WindowTree& tree, Documents& documents,
     area->setContentsMargins(0, 0, 0, 0);
     body->addWidget(m_browserArea, 1);
 
+    // The window is made ready for the browser before it is first shown,
+    // so that the browser joins it later without remaking it.
+    AddBrowserSurface(m_browserArea);
+
     // The first time the panel shows, the browser is made.
     t.pnlIE->installEventFilter(this);
+    m_release.setSingleShot(true);
+    m_release.setInterval(kReleaseAfterMs);
+    connect(&m_release, &QTimer::timeout, this, [this] {
+        if (m_browser && !t.pnlIE->isVisible())
+            m_browser->ReleasePage();
+    });
 }
 
 void PreviewPanel::Connect()
@@ -97,14 +109,37 @@ TUIWebBrowser* PreviewPanel::EnsureBrowser()
         &PreviewPanel::BrowserStatusTextChange);
     connect(
         m_browser, &TUIWebBrowser::OnBeforeNavigate2, this, &PreviewPanel::BrowserBeforeNavigate2);
+    connect(m_browser, &TUIWebBrowser::OnPageStuck, this, &PreviewPanel::BrowserPageStuck);
+    connect(m_browser, &TUIWebBrowser::OnExternalLink, this, &PreviewPanel::BrowserExternalLink);
+    connect(m_browser, &TUIWebBrowser::OnFolderRefused, this, [this](const QString& path) {
+        SayStatus(QStringLiteral("! failed to open \"%1\": is a directory").arg(path));
+    });
+    connect(m_browser, &TUIWebBrowser::OnNewWindowRefused, this,
+        [this] { SayStatus(QStringLiteral("! new windows are not opened")); });
     return m_browser;
 }
 
 bool PreviewPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == t.pnlIE && event->type() == QEvent::Show)
-        EnsureBrowser();
+        PanelShown();
+    else if (watched == t.pnlIE && event->type() == QEvent::Hide)
+        PanelHidden();
     return QObject::eventFilter(watched, event);
+}
+
+void PreviewPanel::PanelShown()
+{
+    m_release.stop();
+    EnsureBrowser();
+}
+
+// A page nobody looks at need not hold its renderer and memory; after a
+// while hidden the browser lets them go.
+void PreviewPanel::PanelHidden()
+{
+    if (m_browser)
+        m_release.start();
 }
 
 void PreviewPanel::SayStatus(const QString& message) const
@@ -121,6 +156,12 @@ void PreviewPanel::IE(const QString& path)
     const QUrl address = PreviewAddress(path);
     if (IsIEFile(path))
         LastPreviewed = path;
+    // While the file a followed link led to opens as a document (in a new
+    // tab, first blank), the preview shows it already, at the link's place
+    // in it; loading it again would run its scripts twice and lose that
+    // place.
+    if (!m_arrivedByLink.isEmpty())
+        return;
     m_pending = address;
     EnsureBrowser()->Navigate2(address);
 }
@@ -142,7 +183,9 @@ void PreviewPanel::BrowserNavigateComplete2(const QUrl& url, bool ok)
         // is the file shown already.
         if (!url.hasFragment() || path != LastPreviewed) {
             LastPreviewed = path;
+            m_arrivedByLink = url;
             commands.AddFile(path);
+            m_arrivedByLink.clear();
         }
     }
     GiveKeyboardToEditor();
@@ -197,9 +240,29 @@ void PreviewPanel::BrowserCommandStateChange(int command, bool enabled)
         BtnBack->setEnabled(enabled);
 }
 
+// The empty page stands for a document the preview cannot show; the status
+// names that document rather than the empty page's address.
 void PreviewPanel::BrowserTitleChange(const QString& text)
 {
+    if (m_browser && m_browser->LocationURL() == QUrl(QStringLiteral("about:blank"))) {
+        SayStatus(docs.curFile());
+        return;
+    }
     SayStatus(text);
+}
+
+void PreviewPanel::BrowserPageStuck(const QUrl& url)
+{
+    const QString name = url.isLocalFile() ? ExtractName(url.toLocalFile()) : url.toString();
+    SayStatus(QStringLiteral("! the page stopped answering: ") + name);
+}
+
+// A followed link to the web opens in the desktop's browser; the preview
+// keeps showing the user's page.
+void PreviewPanel::BrowserExternalLink(const QUrl& url)
+{
+    SayStatus(url.toString());
+    QDesktopServices::openUrl(url);
 }
 
 void PreviewPanel::BrowserStatusTextChange(const QString& text)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 class DocumentCommands;
@@ -50,6 +51,11 @@ public:
     // completion on, images, videos and background sounds loaded.
     static HostOptions FormHostOptions();
 
+    // How long the panel stays hidden before the browser frees its page
+    // and renderer process.
+    static constexpr int kReleaseAfterMs = 30000;
+    void SetReleaseDelay(int ms) { m_release.setInterval(ms); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -60,6 +66,10 @@ private:
     void BrowserTitleChange(const QString& text);
     void BrowserStatusTextChange(const QString& text);
     void BrowserBeforeNavigate2();
+    void BrowserPageStuck(const QUrl& url);
+    void BrowserExternalLink(const QUrl& url);
+    void PanelShown();
+    void PanelHidden();
     void GiveKeyboardToEditor();
     void SayStatus(const QString& message) const;
 
@@ -74,4 +84,8 @@ private:
     // The address of the preview's own last navigation until it completes;
     // completions of navigations it replaced are stale and ignored.
     QUrl m_pending;
+    // The page a followed link brought, while its file opens as a document:
+    // the preview shows it already and is not sent anywhere meanwhile.
+    QUrl m_arrivedByLink;
+    QTimer m_release;
 };

@@ -2,12 +2,14 @@
 
 #include "browser/HostOptions.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
 
 class BrowserPage;
+class PreviewRequestGuard;
 class QWebEngineLoadingInfo;
 class QWebEngineView;
 
@@ -42,6 +44,21 @@ public:
     // The address of the page shown now.
     QUrl LocationURL() const;
 
+    // Frees the page and its renderer process, keeping its address and
+    // history, until the page is needed again (shown or navigated).
+    void ReleasePage();
+    bool PageReleased() const { return m_released; }
+    // The page stopped answering: its script has run for seconds on end.
+    bool PageStuck() const { return m_stuck; }
+    // Replaces a page that stopped answering by a fresh, empty one, which
+    // ends its renderer process. Returns whether there was one to replace.
+    bool DropStuckPage();
+
+    // How long a page may leave a question unanswered before it counts as
+    // stuck, and how often it is asked while it is shown.
+    static constexpr int kStuckMs = 4000;
+    static constexpr int kPingMs = 1000;
+
     QWebEngineView* View() const { return m_view; }
 
     // Command numbers of OnCommandStateChange.
@@ -57,9 +74,25 @@ signals:
     // The address of the link under the pointer, empty when it leaves.
     void OnStatusTextChange(const QString& text);
     void OnBeforeNavigate2(const QUrl& url);
+    // The page shown at `url` stopped answering.
+    void OnPageStuck(const QUrl& url);
+    // A followed link to a web address; the preview stays where it was.
+    void OnExternalLink(const QUrl& url);
+    // A link to a local folder was not followed.
+    void OnFolderRefused(const QString& path);
+    // A page asked for a new window without an address the preview shows.
+    void OnNewWindowRefused();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void ApplyOptions();
+    void SetPage(BrowserPage* page);
+    void ReplacePage();
+    void Ping();
+    void Answered(quint64 ping);
     void LoadingChanged(const QWebEngineLoadingInfo& info);
     void UrlChanged(const QUrl& url);
     void Report(const QUrl& url, bool ok);
@@ -69,6 +102,7 @@ private:
 
     QWebEngineView* m_view;
     BrowserPage* m_page;
+    PreviewRequestGuard* m_guard;
     HostOptions m_host;
     DownloadOptions m_download = DefaultDownLoadControl();
     bool m_canGoBack = false;
@@ -80,4 +114,16 @@ private:
     bool m_blankLoading = false;
     std::function<void()> m_next; // a load waiting for its turn
     QTimer m_blankWait;
+
+    // Whether the page still answers: a question is sent to it now and
+    // then while it is shown, and one left unanswered for kStuckMs means
+    // its renderer is busy for good (a script that never ends).
+    QTimer m_pingTimer;
+    quint64 m_pingSent = 0; // the number of the question waiting, 0 when none
+    QElapsedTimer m_pingAge;
+    bool m_stuck = false;
+    // The latest address asked for, loaded on a fresh page when the page
+    // turns out to be busy for good without having taken it up.
+    QUrl m_latestAddress;
+    bool m_released = false;
 };

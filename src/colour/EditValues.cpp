@@ -58,3 +58,24 @@ int WebTextValue(QStringView text)
     ClampInt(value, 0, 0xFFFFFF);
     return value;
 }
+
+int PastedWebColour(QStringView text)
+{
+    QString digits = text.trimmed().toString();
+    if (digits.startsWith(u'#'))
+        digits.remove(0, 1);
+    for (const QChar c : digits) {
+        const char16_t u = c.toUpper().unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'F')))
+            return -1;
+    }
+    if (digits.size() == 3) {
+        QString doubled;
+        for (const QChar c : digits)
+            doubled += QString(2, c);
+        digits = doubled;
+    }
+    if (digits.size() != 6)
+        return -1;
+    return WebTextValue(digits);
+}

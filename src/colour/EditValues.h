@@ -38,3 +38,9 @@ int DecimalOr(QStringView text, int fallback);
 // The value of a web colour text: padded on the left with "0" to six
 // characters, read as "RRGGBB". The result is in 0 .. 0xFFFFFF.
 int WebTextValue(QStringView text);
+
+// The colour in a pasted text, as people copy it from a style sheet:
+// "RRGGBB" or "RGB" (each digit doubled), with or without a leading "#",
+// blanks around it ignored. Red is in the low byte of the result; -1 when
+// the text is not such a colour.
+int PastedWebColour(QStringView text);

@@ -3,7 +3,11 @@
 #include "colour/ColorMath.h"
 #include "colour/EditValues.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace {
 
@@ -47,8 +51,54 @@ void TWebEdit::TextEdited(const QString& text)
     }
 }
 
+void TWebEdit::PasteColour()
+{
+    TakePasted(QApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+// The field's own paste would cut "#12ab34" to six characters and read the
+// "#" as a zero.
+void TWebEdit::TakePasted(const QString& text)
+{
+    if (isReadOnly())
+        return;
+    const int colour = PastedWebColour(text);
+    if (colour < 0)
+        return;
+    SetValue(colour);
+    setText(ColorToHexDigits(m_value));
+    setCursorPosition(kDigits);
+}
+
+void TWebEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        paste->disconnect();
+        connect(paste, &QAction::triggered, this, &TWebEdit::PasteColour);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// The middle button pastes the selection of X11 desktops.
+void TWebEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+        event->accept();
+        TakePasted(QApplication::clipboard()->text(QClipboard::Selection));
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
 void TWebEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (event == QKeySequence::Paste) {
+        event->accept();
+        PasteColour();
+        return;
+    }
     const QString typed = event->text();
     const bool printable = typed.size() == 1 && typed.at(0).unicode() >= 32
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));

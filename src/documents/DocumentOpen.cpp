@@ -21,6 +21,9 @@ void DocumentCommands::AddFile(const QString& given)
         SayStatus(refusal);
     } else if (KindOfPath(path) == PathKind::Other) {
         SayStatus(QStringLiteral("! not a regular file"));
+    } else if (KindOfPath(path) == PathKind::Folder) {
+        // Refused before a tab is made for it, so the current document stays.
+        SayStatus(QStringLiteral("! failed to open \"%1\": is a directory").arg(path));
     } else {
         if (docs.IndexOfFile(path) < 0
             && !(docs.Count() == 1 && docs.Caption(0) == kUntitledCaption))

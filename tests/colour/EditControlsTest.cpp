@@ -1,6 +1,8 @@
 #include "colour/IntEdit.h"
 #include "colour/WebEdit.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -163,6 +165,35 @@ TEST(WebEditTest, BackspaceShiftsRightAndEmptyTextChangesNothing)
     EXPECT_EQ(f.edit->text(), "");
     EXPECT_EQ(f.edit->Value(), 0x452301);
     EXPECT_EQ(changes.count(), 0);
+}
+
+TEST(WebEditTest, PastedColourReplacesTheFieldOrChangesNothing)
+{
+    struct Case
+    {
+        const char* pasted;
+        const char* text; // the field afterwards
+        int value;
+    };
+    // The field holds 010203 (value 0x030201) before each paste.
+    const Case cases[] = {
+        {"#12ab34", "12AB34", 0x34AB12},
+        {"12ab34", "12AB34", 0x34AB12},
+        {"#abc", "AABBCC", 0xCCBBAA},
+        {"#12ab3", "010203", 0x030201},
+        {"color: red", "010203", 0x030201},
+        {"#1234567", "010203", 0x030201},
+    };
+    for (const Case& c : cases) {
+        ShownEdit<TWebEdit> f;
+        f.edit->SetValue(0x030201);
+        QSignalSpy changes(f.edit, &TWebEdit::OnChange);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.edit->text(), QString::fromLatin1(c.text)) << c.pasted;
+        EXPECT_EQ(f.edit->Value(), c.value) << c.pasted;
+        EXPECT_EQ(changes.count(), c.value == 0x030201 ? 0 : 1) << c.pasted;
+    }
 }
 
 TEST(WebEditTest, SettingValue)

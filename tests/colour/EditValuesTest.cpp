@@ -59,3 +59,31 @@ TEST(EditValuesTest, DecimalAndWebText)
         EXPECT_EQ(WebTextValue(QStringView(c.text)), c.want)
             << QString::fromUtf16(c.text).toStdString();
 }
+
+TEST(EditValues, PastedTextIsAColourAsCopiedFromAStyleSheet)
+{
+    struct Case
+    {
+        const char16_t* text;
+        int want; // -1: not a colour
+    };
+    const Case cases[] = {
+        {u"#12ab34", 0x34AB12},
+        {u"12ab34", 0x34AB12},
+        {u"#ABC", 0xCCBBAA},
+        {u"abc", 0xCCBBAA},
+        {u"  #12AB34\n", 0x34AB12},
+        {u"#000", 0},
+        {u"#12ab3", -1},
+        {u"#12ab345", -1},
+        {u"#12ag34", -1},
+        {u"##123456", -1},
+        {u"rgb(1, 2, 3)", -1},
+        {u"red", -1},
+        {u"#", -1},
+        {u"", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PastedWebColour(QStringView(c.text)), c.want)
+            << QString::fromUtf16(c.text).toStdString();
+}

@@ -2,7 +2,9 @@
 #include "ExecLineDecoder.h"
 #include "StreamQt.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <map>
 
 // Hand-checked lines: what a reader of desktop entries must see for each
 // kind of odd character in the program's path.
@@ -14,21 +16,21 @@ TEST(DesktopExecValue, QuotesAndEscapesOddPaths)
         QString value;
     };
     const Case cases[] = {
-        {"/usr/bin/kivoedit", "/usr/bin/kivoedit %f"},
-        {"/opt/Kivo Edit/kivoedit", R"("/opt/Kivo Edit/kivoedit" %f)"},
-        {"/opt/it's/kivoedit", R"("/opt/it's/kivoedit" %f)"},
-        {R"(/opt/say "hi"/kivoedit)", R"("/opt/say \\"hi\\"/kivoedit" %f)"},
-        {"/opt/$HOME/kivoedit", R"("/opt/\\$HOME/kivoedit" %f)"},
-        {"/opt/`id`/kivoedit", R"("/opt/\\`id\\`/kivoedit" %f)"},
-        {R"(/opt/back\slash/kivoedit)", R"("/opt/back\\\\slash/kivoedit" %f)"},
-        {"/opt/100%/kivoedit", "/opt/100%%/kivoedit %f"},
-        {"/opt/50% off/%f", R"("/opt/50%% off/%%f" %f)"},
-        {"/opt/a;b&c|d/kivoedit", R"("/opt/a;b&c|d/kivoedit" %f)"},
-        {"/opt/~x/(y)*?#<>/kivoedit", R"("/opt/~x/(y)*?#<>/kivoedit" %f)"},
-        {"/opt/tab\there/kivoedit", R"("/opt/tab\there/kivoedit" %f)"},
-        {"/opt/line\nfeed/kivoedit", R"("/opt/line\nfeed/kivoedit" %f)"},
-        {"/opt/エディタ/kivoedit", "/opt/エディタ/kivoedit %f"},
-        {"/opt/a=b,c/kivoedit", "/opt/a=b,c/kivoedit %f"},
+        {"/usr/bin/kivoedit", "/usr/bin/kivoedit %F"},
+        {"/opt/Kivo Edit/kivoedit", R"("/opt/Kivo Edit/kivoedit" %F)"},
+        {"/opt/it's/kivoedit", R"("/opt/it's/kivoedit" %F)"},
+        {R"(/opt/say "hi"/kivoedit)", R"("/opt/say \\"hi\\"/kivoedit" %F)"},
+        {"/opt/$HOME/kivoedit", R"("/opt/\\$HOME/kivoedit" %F)"},
+        {"/opt/`id`/kivoedit", R"("/opt/\\`id\\`/kivoedit" %F)"},
+        {R"(/opt/back\slash/kivoedit)", R"("/opt/back\\\\slash/kivoedit" %F)"},
+        {"/opt/100%/kivoedit", "/opt/100%%/kivoedit %F"},
+        {"/opt/50% off/%f", R"("/opt/50%% off/%%f" %F)"},
+        {"/opt/a;b&c|d/kivoedit", R"("/opt/a;b&c|d/kivoedit" %F)"},
+        {"/opt/~x/(y)*?#<>/kivoedit", R"("/opt/~x/(y)*?#<>/kivoedit" %F)"},
+        {"/opt/tab\there/kivoedit", R"("/opt/tab\there/kivoedit" %F)"},
+        {"/opt/line\nfeed/kivoedit", R"("/opt/line\nfeed/kivoedit" %F)"},
+        {"/opt/エディタ/kivoedit", "/opt/エディタ/kivoedit %F"},
+        {"/opt/a=b,c/kivoedit", "/opt/a=b,c/kivoedit %F"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DesktopExecValue(c.path), c.value) << c.path;
@@ -57,7 +59,7 @@ TEST(DesktopExecValue, DecodesToThePathAndOneFileArgument)
         const QString value = DesktopExecValue(path);
         const std::optional<QStringList> arguments = DecodeExecValue(value);
         ASSERT_TRUE(arguments.has_value()) << path << " written as " << value;
-        EXPECT_EQ(*arguments, QStringList({path, QStringLiteral("%f")})) << value;
+        EXPECT_EQ(*arguments, QStringList({path, QStringLiteral("%F")})) << value;
     }
 }
 
@@ -89,18 +91,50 @@ TEST(DesktopEntryString, EscapesBackslashesLineBreaksAndALeadingSpace)
         EXPECT_EQ(EscapeDesktopEntryString(value), escaped) << value;
 }
 
-TEST(KivoDesktopEntry, HoldsEveryKeyOnce)
+namespace {
+// The keys of a desktop entry, each as "[group] key", with their values.
+std::map<QString, QString> EntryKeys(const QByteArray& text)
 {
-    const QByteArray expected = "[Desktop Entry]\n"
-                                "Type=Application\n"
-                                "Name=KivoEdit\n"
-                                "Comment=Edit web pages, scripts and text files\n"
-                                "Exec=\"/home/u/Kivo Edit/kivoedit\" %f\n"
-                                "Icon=kivoedit\n"
-                                "Terminal=false\n"
-                                "MimeType=text/plain;\n"
-                                "Categories=Utility;TextEditor;\n";
-    EXPECT_EQ(KivoDesktopEntry("/home/u/Kivo Edit/kivoedit"), expected);
+    std::map<QString, QString> keys;
+    QString group;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (line.startsWith('[')) {
+            group = line;
+        } else if (const qsizetype eq = line.indexOf('='); eq > 0) {
+            const QString key = group + ' ' + line.left(eq);
+            EXPECT_EQ(keys.count(key), 0u) << "twice: " << key;
+            keys[key] = line.mid(eq + 1);
+        }
+    }
+    return keys;
+}
+} // namespace
+
+// The user's own entry stands in for the packaged one, so it holds the same
+// keys: names and comments in Japanese, every type of file, the "New Window"
+// action. Only the program differs.
+TEST(KivoDesktopEntry, HoldsThePackagedEntrysKeysWithThisProgram)
+{
+    QFile packaged(QStringLiteral(KIVO_FIXTURES_DIR "/../../data/kivoedit.desktop"));
+    ASSERT_TRUE(packaged.open(QIODevice::ReadOnly));
+    std::map<QString, QString> want = EntryKeys(packaged.readAll());
+    const QString program = QStringLiteral("/home/u/Kivo Edit/kivoedit");
+    want["[Desktop Entry] Exec"] = R"("/home/u/Kivo Edit/kivoedit" %F)";
+    want["[Desktop Entry] TryExec"] = program;
+    want["[Desktop Action new-window] Exec"] = R"("/home/u/Kivo Edit/kivoedit" --new-window)";
+    EXPECT_EQ(EntryKeys(KivoDesktopEntry(program)), want);
+    EXPECT_TRUE(want.count("[Desktop Entry] GenericName[ja]"));
+    EXPECT_TRUE(want.count("[Desktop Action new-window] Name[ja]"));
+}
+
+TEST(DesktopExecValue, ProgramPathsWithAPercentSignAreNotAccepted)
+{
+    EXPECT_TRUE(DesktopsAcceptProgramPath("/opt/Kivo Edit/kivoedit"));
+    EXPECT_TRUE(DesktopsAcceptProgramPath("/opt/日本語/kivoedit"));
+    EXPECT_FALSE(DesktopsAcceptProgramPath("/opt/100%/kivoedit"));
+    EXPECT_FALSE(DesktopsAcceptProgramPath("/opt/%f/kivoedit"));
+    EXPECT_FALSE(DesktopsAcceptProgramPath(QString("/opt/bell") + QChar(7)));
 }
 
 // The decoder itself must reject what a reader would misread, or the

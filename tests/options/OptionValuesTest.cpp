@@ -50,3 +50,13 @@ TEST(NumberBoxes, OnlyDigitsAndFiveMarksPass)
     EXPECT_FALSE(PassesNumericKeyFilter(u"12a"));
     EXPECT_FALSE(PassesNumericKeyFilter(u"１２"));
 }
+
+TEST(FontNames, EachFamilyOnceWithoutItsMaker)
+{
+    const QStringList families = {"C059 [UKWN]", "C059 [urw]", "DejaVu Sans", "IPAGothic",
+        "Nimbus Mono PS [UKWN]", "Nimbus Mono PS [urw]", "Odd [name] Sans", "[bracketed]"};
+    EXPECT_EQ(FontFamilyEntries(families),
+        QStringList({"C059", "DejaVu Sans", "IPAGothic", "Nimbus Mono PS", "Odd [name] Sans",
+            "[bracketed]"}));
+    EXPECT_EQ(FamilyWithoutFoundry("Noto Sans CJK JP"), "Noto Sans CJK JP");
+}

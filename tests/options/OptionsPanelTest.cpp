@@ -2,12 +2,15 @@
 #include "app/PanelLayout.h"
 #include "app/SidePanel.h"
 #include "app/WindowFixture.h"
+#include "app/options/OptionValues.h"
 #include "app/settings/SettingsFile.h"
 #include "colour/KivoColorButton.h"
 #include "colour/WebEdit.h"
 #include "controls/KivoMenuButton.h"
 #include "editing/EditorKeys.h"
 #include "support/WhenDialogOpens.h"
+
+#include <QFontInfo>
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -52,9 +55,10 @@ void ChooseWebColour(TKivoColorSelectForm* dialog, const char* rrggbb)
 // A font family that is installed and is not `other`.
 QString AnotherFamily(const QString& other)
 {
+    // As the list shows it: without the maker some names carry.
     for (const QString& family : QFontDatabase::families()) {
-        if (family != other && !QFontDatabase::isPrivateFamily(family))
-            return family;
+        if (FamilyWithoutFoundry(family) != other && !QFontDatabase::isPrivateFamily(family))
+            return FamilyWithoutFoundry(family);
     }
     return {};
 }
@@ -354,8 +358,21 @@ TEST_F(OptionsAcrossARestart, ANewSettingsFileShowsTheColoursInEffect)
     EXPECT_EQ(op().clBtnCodeQuote->Color(), 0);
     EXPECT_EQ(op().ClBtnBracket->Color(), 0x0000FF);
     EXPECT_EQ(op().ClBtnBG->Color(), 0xFFFFFF);
-    EXPECT_TRUE(op().LstFontRE->selectedItems().isEmpty())
-        << "the designed font is not installed under its own name";
+    // The designed font is not installed under its own name: the row of the
+    // family shown in its place is selected.
+    ASSERT_EQ(op().LstFontRE->selectedItems().size(), 1);
+    EXPECT_EQ(op().LstFontRE->selectedItems().first()->text(),
+        QFontInfo(form->ui().PnlMemo->font()).family());
+    EXPECT_NE(op().LstFontRE->selectedItems().first()->text(), "MS UI Gothic");
+    // Each family once, without a maker in brackets, whole in its hint.
+    QSet<QString> names;
+    for (int row = 0; row < op().LstFontRE->count(); ++row) {
+        const QListWidgetItem* item = op().LstFontRE->item(row);
+        EXPECT_FALSE(names.contains(item->text())) << item->text().toStdString();
+        EXPECT_FALSE(item->text().endsWith(QLatin1Char(']'))) << item->text().toStdString();
+        EXPECT_EQ(item->toolTip(), item->text());
+        names.insert(item->text());
+    }
     EXPECT_EQ(op().LstFontSize->selectedItems().size(), 1);
 }
 

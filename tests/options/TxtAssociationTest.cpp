@@ -1,6 +1,7 @@
 #include "app/options/TxtAssociation.h"
 #include "ExecLineDecoder.h"
 #include "StreamQt.h"
+#include "app/options/DesktopEntryText.h"
 #include "app/options/XdgFolders.h"
 
 #include <QDir>
@@ -118,18 +119,12 @@ TEST_F(AssociationTest, WritesIconEntryAndDefaultIntoEmptyFolders)
     EXPECT_EQ(result.desktopFile, desktopFile());
     EXPECT_EQ(result.mimeappsFile, mimeappsFile());
     EXPECT_EQ(result.iconFile, iconFile());
-    EXPECT_EQ(ReadAll(desktopFile()),
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=KivoEdit\n"
-        "Comment=Edit web pages, scripts and text files\n"
-        "Exec=\""
-            + QFile::encodeName(m_program)
-            + "\" %f\n"
-              "Icon=kivoedit\n"
-              "Terminal=false\n"
-              "MimeType=text/plain;\n"
-              "Categories=Utility;TextEditor;\n");
+    const QByteArray entry = ReadAll(desktopFile());
+    EXPECT_EQ(entry, KivoDesktopEntry(m_program));
+    EXPECT_TRUE(entry.contains("\nExec=\"" + QFile::encodeName(m_program) + "\" %F\n")) << entry;
+    EXPECT_TRUE(entry.contains("\nActions=new-window;\n")) << entry;
+    EXPECT_TRUE(entry.contains("\nMimeType=text/plain;text/html;")) << entry;
+    EXPECT_TRUE(result.systemDesktopFile.isEmpty());
     EXPECT_EQ(ReadAll(mimeappsFile()), "[Default Applications]\ntext/plain=kivoedit.desktop\n");
     EXPECT_EQ(ReadAll(iconFile()), kPng);
 }
@@ -327,7 +322,9 @@ TEST_F(AssociationTest, RefusesAProgramPathThatCannotBeRun)
         {path("missing/kivoedit"), "not found"},
         {path("Kivo Edit"), "not found"},
         {withBell, "control character"},
+        {path("100%/kivoedit"), "holds \"%\""},
     };
+    WriteAll(path("100%/kivoedit"), "#!/bin/sh\n");
     for (const auto& [program, reason] : cases) {
         const AssociationResult result = AssociateTxtFiles(program, kPng);
         EXPECT_FALSE(result.ok) << program;
@@ -346,7 +343,7 @@ TEST_F(AssociationTest, OddProgramPathsAreWrittenSoThatExactlyThatProgramRuns)
         "with space",
         "it's \"quoted\"",
         "$HOME and `id`",
-        "100% %f %u",
+        "f u {braces}",
         "back\\slash \\n",
         "a;b&c|d>e<f~g*h?i#j(k)l",
         "line\nfeed\tand tab",
@@ -364,7 +361,7 @@ TEST_F(AssociationTest, OddProgramPathsAreWrittenSoThatExactlyThatProgramRuns)
         const QString exec = ExecValueOf(ReadAll(desktopFile()));
         const std::optional<QStringList> arguments = DecodeExecValue(exec);
         ASSERT_TRUE(arguments.has_value()) << "malformed: " << exec;
-        EXPECT_EQ(*arguments, QStringList({program, "%f"})) << exec;
+        EXPECT_EQ(*arguments, QStringList({program, "%F"})) << exec;
 
         if (!validator.isEmpty()) {
             QProcess validate;
@@ -422,6 +419,50 @@ TEST_F(AssociationTest, RunsTheDatabaseToolOnTheApplicationsFolderWithoutDependi
             << c.why;
         EXPECT_EQ(ReadAll(mimeappsFile()), "[Default Applications]\ntext/plain=kivoedit.desktop\n")
             << c.why;
+    }
+}
+
+// A packaged program has its complete entry in a system data folder: a
+// user entry of the same name would hide it, so only the default is set.
+// An entry there that runs another program does not count.
+TEST_F(AssociationTest, AnInstalledEntryForThisProgramIsUsedAsItIs)
+{
+    const QString other = path("other/kivoedit");
+    WriteAll(other, "#!/bin/sh\n");
+    QFile::setPermissions(other, QFile::permissions(other) | QFile::ExeUser);
+    const QString bin = QFileInfo(m_program).absolutePath();
+    struct Case
+    {
+        const char* why;
+        QByteArray entry; // in sys2/applications/kivoedit.desktop; empty: none
+        bool userEntryWritten;
+    };
+    const Case cases[] = {
+        {"by its full path", "[Desktop Entry]\nExec=\"" + QFile::encodeName(m_program) + "\" %F\n",
+            false},
+        {"by name on PATH", "[Desktop Entry]\nExec=kivoedit %F\nTryExec=kivoedit\n", false},
+        {"another program", "[Desktop Entry]\nExec=" + QFile::encodeName(other) + " %F\n", true},
+        {"no installed entry", "", true},
+    };
+    for (const Case& c : cases) {
+        QDir(path("data")).removeRecursively();
+        QDir(path("sys2")).removeRecursively();
+        QFile::remove(mimeappsFile());
+        const QString installed = path("sys2/applications/kivoedit.desktop");
+        if (!c.entry.isEmpty())
+            WriteAll(installed, c.entry + "Name=KivoEdit\nType=Application\n");
+        const ScopedEnv env({{"PATH", bin}});
+
+        const AssociationResult result = AssociateTxtFiles(m_program, kPng);
+
+        ASSERT_TRUE(result.ok) << c.why << ": " << result.error;
+        EXPECT_EQ(QFileInfo::exists(desktopFile()), c.userEntryWritten) << c.why;
+        EXPECT_EQ(result.systemDesktopFile, c.userEntryWritten ? QString() : installed) << c.why;
+        EXPECT_EQ(QFileInfo::exists(iconFile()), c.userEntryWritten) << c.why;
+        EXPECT_EQ(ReadAll(mimeappsFile()), "[Default Applications]\ntext/plain=kivoedit.desktop\n")
+            << c.why;
+        if (c.userEntryWritten)
+            EXPECT_EQ(ReadAll(desktopFile()), KivoDesktopEntry(m_program)) << c.why;
     }
 }
 

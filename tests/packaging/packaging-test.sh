@@ -5,7 +5,8 @@
 #        packaging-test.sh desktop-entry FILE
 #        packaging-test.sh metainfo FILE
 #        packaging-test.sh man-pages FILE...
-#        packaging-test.sh debian-package BUILD_DIR
+#        packaging-test.sh debian-package BUILD_DIR   (leaves the .deb in BUILD_DIR/package-test)
+#        packaging-test.sh lintian BUILD_DIR          (checks that .deb)
 set -euo pipefail
 
 need() {
@@ -26,6 +27,8 @@ install)
   expected="bin/kivoconv
 bin/kivoedit
 share/applications/kivoedit.desktop
+share/doc/kivoedit/changelog.Debian.gz
+share/doc/kivoedit/copyright
 share/icons/hicolor/128x128/apps/kivoedit.png
 share/icons/hicolor/16x16/apps/kivoedit.png
 share/icons/hicolor/256x256/apps/kivoedit.png
@@ -89,9 +92,12 @@ debian-package)
   need dpkg-shlibdeps dpkg-dev
   need dpkg-deb dpkg
   build=$1
-  out=$(mktemp -d)
-  trap 'rm -rf "$out"' EXIT
-  cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >/dev/null
+  out=$build/package-test
+  rm -rf "$out"
+  mkdir -p "$out"
+  # A test build names the placeholder maintainer, which is allowed here.
+  cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" -D CPACK_KIVO_ALLOW_PLACEHOLDER=ON >/dev/null
+  rm -rf "$out/_CPack_Packages"
   deb=$(ls "$out"/kivoedit_*.deb)
   [ "$(dpkg-deb -f "$deb" Section)" = editors ] || { echo "section is not editors"; exit 1; }
   depends=$(dpkg-deb -f "$deb" Depends)
@@ -101,10 +107,30 @@ debian-package)
   grep -qx ' \.' <<<"$(dpkg-deb -f "$deb" Description)" || { echo "description lacks its paragraphs"; exit 1; }
   contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
   for f in ./usr/bin/kivoedit ./usr/bin/kivoconv ./usr/share/applications/kivoedit.desktop \
-    ./usr/share/metainfo/kivoedit.metainfo.xml ./usr/share/man/man1/kivoedit.1.gz; do
+    ./usr/share/metainfo/kivoedit.metainfo.xml ./usr/share/man/man1/kivoedit.1.gz \
+    ./usr/share/doc/kivoedit/copyright ./usr/share/doc/kivoedit/changelog.Debian.gz; do
     grep -qx -- "$f" <<<"$contents" || { echo "the package lacks $f"; exit 1; }
   done
   echo "package: $(basename "$deb"), Depends: $depends"
+  ;;
+lintian)
+  need lintian lintian
+  build=$1
+  deb=$(ls "$build"/package-test/kivoedit_*.deb 2>/dev/null || true)
+  [ -n "$deb" ] || { echo "no package in $build/package-test: run the debian-package check first"; exit 1; }
+  report=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+  echo "$report"
+  if grep -q '^E: ' <<<"$report"; then
+    echo "lintian reports errors"
+    exit 1
+  fi
+  # A shipped (Release) build carries the hardening flags.
+  build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+  if [ "$build_type" = Release ] && grep -q 'hardening-no-' <<<"$report"; then
+    echo "the Release build lacks hardening"
+    exit 1
+  fi
+  echo "lintian: no errors ($build_type build)"
   ;;
 *)
   echo "unknown mode $mode"

@@ -37,7 +37,7 @@ private:
 
 } // namespace
 
-TEST(ConfigFolder, ChoosesOverrideThenWritableProgramFolderThenXdg)
+TEST(ConfigFolder, ChoosesOverrideThenPortableProgramFolderThenXdg)
 {
     struct Case
     {
@@ -48,13 +48,15 @@ TEST(ConfigFolder, ChoosesOverrideThenWritableProgramFolderThenXdg)
     const QString home = QStringLiteral("/home/kivo");
     const Case cases[] = {
         {"override wins", {"/tmp/conf/", "/opt/kivo", true, "/xdg", home}, "/tmp/conf"},
-        {"writable program folder", {"", "/opt/kivo", true, "/xdg", home}, "/opt/kivo"},
-        {"read-only program folder", {"", "/usr/bin", false, "/xdg", home}, "/xdg/KivoEdit"},
+        {"portable copy with its settings file", {"", "/opt/kivo", true, "/xdg", home},
+            "/opt/kivo"},
+        {"installed under ~/.local/bin: no settings file there, nothing written on PATH",
+            {"", "/home/kivo/.local/bin", false, "/xdg", home}, "/xdg/KivoEdit"},
         {"no XDG_CONFIG_HOME", {"", "/usr/bin", false, "", home}, "/home/kivo/.config/KivoEdit"},
         {"relative XDG_CONFIG_HOME ignored", {"", "/usr/bin", false, "conf", home},
             "/home/kivo/.config/KivoEdit"},
-        {"writable system folder (run as root) skipped", {"", "/usr/bin", true, "/xdg", home, true},
-            "/xdg/KivoEdit"},
+        {"a settings file in a system folder is not used",
+            {"", "/usr/bin", true, "/xdg", home, true}, "/xdg/KivoEdit"},
         {"override wins over a system folder", {"/tmp/conf", "/usr/bin", true, "", home, true},
             "/tmp/conf"},
     };
@@ -80,6 +82,31 @@ TEST(ConfigFolder, SystemFoldersAreThoseOfInstalledSoftware)
         EXPECT_EQ(IsSystemFolder(QString::fromLatin1(folder)), system) << folder;
 }
 
+// Sets an environment variable for one scope and puts the old state back.
+class EnvOverride
+{
+public:
+    EnvOverride(const char* name, const QByteArray& value)
+        : m_name(name)
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+        , m_saved(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvOverride()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_wasSet;
+    QByteArray m_saved;
+};
+
 TEST(ConfigFolder, SettingsFileFollowsTheEnvironment)
 {
     QTemporaryDir dir;
@@ -88,9 +115,18 @@ TEST(ConfigFolder, SettingsFileFollowsTheEnvironment)
         const ConfigDirOverride set(dir.path());
         EXPECT_EQ(SettingsFileName(), dir.path() + "/KivoEdit.ini");
     }
-    // The test executable's folder is writable, so it holds the file.
     const ConfigDirOverride unset {QString()};
-    EXPECT_EQ(SettingsFileName(), QCoreApplication::applicationDirPath() + "/KivoEdit.ini");
+    const EnvOverride xdg("XDG_CONFIG_HOME", dir.path().toUtf8());
+    const QString besideProgram = QCoreApplication::applicationDirPath() + "/KivoEdit.ini";
+    ASSERT_FALSE(QFile::exists(besideProgram));
+    // The test executable's folder is writable, but holds no settings file.
+    EXPECT_EQ(SettingsFileName(), dir.path() + "/KivoEdit/KivoEdit.ini");
+
+    QFile portable(besideProgram);
+    ASSERT_TRUE(portable.open(QIODevice::WriteOnly));
+    portable.close();
+    EXPECT_EQ(SettingsFileName(), besideProgram) << "a portable copy keeps its settings";
+    QFile::remove(besideProgram);
 }
 
 TEST(ConfigFolder, ProgramSettingsFileSavesAndLoads)

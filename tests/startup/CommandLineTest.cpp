@@ -136,6 +136,8 @@ TEST(CommandLine, HelpNamesEveryOptionTheSettingsFolderAndItsVariable)
     EXPECT_TRUE(help.contains(QLatin1String("KIVOEDIT_CONFIG_DIR")));
     EXPECT_TRUE(help.contains(QLatin1String("\n  /home/kivo/.config/KivoEdit\n")));
     EXPECT_TRUE(help.contains(QLatin1String("\"KivoEdit.ini\"")));
+    EXPECT_TRUE(help.contains(QLatin1String("already\nholds \"KivoEdit.ini\"")))
+        << "the program folder is used only for a portable copy";
     for (const QString& line : help.split(u'\n'))
         EXPECT_LE(line.size(), 80) << line.toStdString();
 }

@@ -69,24 +69,48 @@ QString EscapeDesktopEntryString(const QString& value)
     return escaped;
 }
 
-QString DesktopExecValue(const QString& executablePath)
+QString DesktopExecValue(const QString& executablePath, const QString& arguments)
 {
     // Readers undo the string escaping first, then the quoting, then expand
     // the field codes, so the quoting is applied before the string escaping.
-    return EscapeDesktopEntryString(QuoteExecArgument(executablePath) + QStringLiteral(" %f"));
+    return EscapeDesktopEntryString(QuoteExecArgument(executablePath) + u' ' + arguments);
+}
+
+bool DesktopsAcceptProgramPath(const QString& executablePath)
+{
+    return FitsDesktopEntryString(executablePath) && !executablePath.contains(u'%');
 }
 
 QByteArray KivoDesktopEntry(const QString& executablePath)
 {
-    const QString text = QStringLiteral("[Desktop Entry]\n"
-                                        "Type=Application\n"
-                                        "Name=KivoEdit\n"
-                                        "Comment=Edit web pages, scripts and text files\n"
-                                        "Exec=%1\n"
-                                        "Icon=kivoedit\n"
-                                        "Terminal=false\n"
-                                        "MimeType=text/plain;\n"
-                                        "Categories=Utility;TextEditor;\n")
-                             .arg(DesktopExecValue(executablePath));
+    // The same keys as the packaged data/kivoedit.desktop.
+    const QString text
+        = QStringLiteral(
+            "[Desktop Entry]\n"
+            "Type=Application\n"
+            "Name=KivoEdit\n"
+            "GenericName=Text Editor\n"
+            "GenericName[ja]=テキストエディター\n"
+            "Comment=Edit web pages and scripts in Shift_JIS, EUC-JP, JIS or UTF-8\n"
+            "Comment[ja]=Web ページやスクリプトを Shift_JIS、EUC-JP、JIS、UTF-8 で編集します\n"
+            "Exec=%1\n"
+            "TryExec=%2\n"
+            "Icon=kivoedit\n"
+            "Terminal=false\n"
+            "MimeType=text/plain;text/html;application/xhtml+xml;application/x-php;"
+            "text/x-php;application/x-perl;text/x-perl;text/x-pascal;\n"
+            "Categories=Utility;TextEditor;Development;\n"
+            "Keywords=text;editor;HTML;PHP;Perl;Japanese;Shift_JIS;EUC-JP;\n"
+            "Keywords[ja]=テキスト;エディター;エディタ;HTML;PHP;Perl;日本語;シフトJIS;\n"
+            "StartupWMClass=kivoedit\n"
+            "StartupNotify=false\n"
+            "Actions=new-window;\n"
+            "\n"
+            "[Desktop Action new-window]\n"
+            "Name=New Window\n"
+            "Name[ja]=新しいウィンドウ\n"
+            "Exec=%3\n")
+              .arg(DesktopExecValue(executablePath), EscapeDesktopEntryString(executablePath),
+                  DesktopExecValue(executablePath, QStringLiteral("--new-window")));
     return text.toUtf8();
 }

@@ -20,9 +20,18 @@ QString QuoteExecArgument(const QString& argument);
 // feed and carriage return as `\t`, `\n`, `\r`, and a leading space as `\s`.
 QString EscapeDesktopEntryString(const QString& value);
 
-// The Exec value (as written after "Exec=") that runs `executablePath` with
-// the chosen file: the quoted path, a space and the field code %f.
-QString DesktopExecValue(const QString& executablePath);
+// The Exec value (as written after "Exec=") that runs `executablePath`
+// followed by `arguments` (written as they stand, field codes included):
+// by default the field code %F, the chosen files.
+QString DesktopExecValue(
+    const QString& executablePath, const QString& arguments = QStringLiteral("%F"));
 
-// The whole kivoedit.desktop entry, UTF-8, one key a line.
+// Whether desktops run `executablePath` from an Exec value at all: GIO
+// refuses a "%" in a quoted program path however it is escaped.
+bool DesktopsAcceptProgramPath(const QString& executablePath);
+
+// The whole kivoedit.desktop entry for the program at `executablePath`,
+// UTF-8, one key a line: the packaged entry's keys (names and comments in
+// Japanese, every type of file it edits, the "New Window" action) with
+// that program in its Exec and TryExec lines.
 QByteArray KivoDesktopEntry(const QString& executablePath);

@@ -2,6 +2,8 @@
 
 #include "app/settings/SettingValues.h"
 
+#include <QSet>
+
 TabWidthCheck CheckTabWidth(QStringView text)
 {
     // Blanks before the number are allowed, as a number typed after a
@@ -45,4 +47,26 @@ QStringList FontSizeEntries()
     for (int size = 7; size <= 14; ++size)
         sizes << QString::number(size);
     return sizes;
+}
+
+QString FamilyWithoutFoundry(const QString& family)
+{
+    const qsizetype open = family.lastIndexOf(QStringLiteral(" ["));
+    if (open > 0 && family.endsWith(u']'))
+        return family.left(open);
+    return family;
+}
+
+QStringList FontFamilyEntries(const QStringList& families)
+{
+    QStringList entries;
+    QSet<QString> seen;
+    for (const QString& family : families) {
+        const QString name = FamilyWithoutFoundry(family);
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            entries << name;
+        }
+    }
+    return entries;
 }

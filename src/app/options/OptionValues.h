@@ -41,3 +41,11 @@ bool PassesNumericKeyFilter(QStringView text);
 
 // The entries of the font size list, "7" to "14".
 QStringList FontSizeEntries();
+
+// A font family name without the maker the font system adds in brackets
+// when several makers ship a family of that name ("C059 [urw]" is "C059").
+QString FamilyWithoutFoundry(const QString& family);
+
+// The entries of the font name list: each family once, without its maker,
+// in the order given.
+QStringList FontFamilyEntries(const QStringList& families);

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,10 +180,20 @@ void OptionsPanel::FillFontLists()
     const QSignalBlocker blockNames(w.LstFontRE);
     const QSignalBlocker blockSizes(w.LstFontSize);
     w.LstFontRE->clear();
-    AddRows(w.LstFontRE, QFontDatabase::families());
+    AddRows(w.LstFontRE, FontFamilyEntries(QFontDatabase::families()));
+    // A long name is cut by the narrow list; its row shows it whole as a hint.
+    for (int row = 0; row < w.LstFontRE->count(); ++row) {
+        QListWidgetItem* item = w.LstFontRE->item(row);
+        item->setToolTip(item->text());
+    }
     const QWidget* panel = form.ui().PnlMemo;
     const QFont font = panel->font();
-    SelectRow(w.LstFontRE, font.family());
+    // A stored name that is not installed ("MS UI Gothic" on Linux) stands
+    // for the family the font system puts in its place.
+    QString family = font.family();
+    if (w.LstFontRE->findItems(family, Qt::MatchExactly).isEmpty())
+        family = FamilyWithoutFoundry(QFontInfo(font).family());
+    SelectRow(w.LstFontRE, family);
     SelectRow(w.LstFontSize, QString::number(FontSizeInPoints(font, panel->logicalDpiY())));
 }
 

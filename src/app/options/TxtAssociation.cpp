@@ -90,6 +90,26 @@ bool UpdateDesktopDatabase(const QString& applicationsFolder, int timeoutMs)
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// Makes the entry named kivoedit.desktop the default for text/plain in the
+// user's mimeapps.list, keeping the rest of that file.
+AssociationResult SetDefault(
+    const QString& applications, const AssociationOptions& options, AssociationResult result)
+{
+    const QString configHome = XdgConfigHome();
+    const QString mimeappsFile = configHome + QStringLiteral("/mimeapps.list");
+    QByteArray mimeapps;
+    if (!ReadMimeApps(mimeappsFile, &mimeapps, &result.error))
+        return result;
+    if (!WriteInto(configHome, mimeappsFile, MimeAppsWithDefault(mimeapps, kMime, kDesktopId),
+            &result.error))
+        return result;
+    result.mimeappsFile = mimeappsFile;
+
+    result.databaseUpdated = UpdateDesktopDatabase(applications, options.databaseTimeoutMs);
+    result.ok = true;
+    return result;
+}
+
 bool CheckExecutablePath(const QString& path, QString* error)
 {
     if (!QDir::isAbsolutePath(path)) {
@@ -102,6 +122,12 @@ bool CheckExecutablePath(const QString& path, QString* error)
                      .arg(path);
         return false;
     }
+    if (!DesktopsAcceptProgramPath(path)) {
+        *error = QStringLiteral("The program's path holds \"%\", which desktops do not run from "
+                                "a desktop entry; move the program to a folder without it: %1")
+                     .arg(path);
+        return false;
+    }
     if (!QFileInfo(path).isFile()) {
         *error = QStringLiteral("The program is not found at %1").arg(path);
         return false;
@@ -109,7 +135,60 @@ bool CheckExecutablePath(const QString& path, QString* error)
     return true;
 }
 
+// The program an installed desktop entry runs: its TryExec, else the first
+// word of its Exec, found on PATH when it is a bare name.
+QString ProgramOfEntry(const QString& entryFile)
+{
+    QFile file(entryFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString tryExec;
+    QString exec;
+    bool mainGroup = false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'['))
+            mainGroup = line == QLatin1String("[Desktop Entry]");
+        else if (mainGroup && line.startsWith(QLatin1String("TryExec=")))
+            tryExec = line.mid(8).trimmed();
+        else if (mainGroup && line.startsWith(QLatin1String("Exec=")))
+            exec = line.mid(5).trimmed();
+    }
+    QString program = tryExec;
+    if (program.isEmpty() && exec.startsWith(u'"')) {
+        // A quoted program: up to the closing quote, backslash escapes undone.
+        for (qsizetype i = 1; i < exec.size() && exec.at(i) != u'"'; ++i) {
+            if (exec.at(i) == u'\\' && i + 1 < exec.size())
+                ++i;
+            program += exec.at(i);
+        }
+    } else if (program.isEmpty()) {
+        program = exec.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    }
+    if (program.isEmpty())
+        return {};
+    if (!QDir::isAbsolutePath(program))
+        program = QStandardPaths::findExecutable(program);
+    return program;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
 } // namespace
+
+QString InstalledKivoDesktopEntry(const QString& executablePath)
+{
+    for (const QString& dataFolder : XdgDataDirs()) {
+        const QString entry = dataFolder + QStringLiteral("/applications/") + kDesktopId;
+        if (QFileInfo(entry).isFile() && SameFile(ProgramOfEntry(entry), executablePath))
+            return entry;
+    }
+    return {};
+}
 
 bool KivoIconInstalled()
 {
@@ -140,6 +219,13 @@ AssociationResult AssociateTxtFiles(
         return result;
 
     const QString dataHome = XdgDataHome();
+    const QString applications = dataHome + QStringLiteral("/applications");
+
+    // An installed program's own entry is complete already, and one of the
+    // user's own by that name would hide it: only the default is set then.
+    result.systemDesktopFile = InstalledKivoDesktopEntry(executablePath);
+    if (!result.systemDesktopFile.isEmpty())
+        return SetDefault(applications, options, result);
 
     // The icon goes first, so that the entry never names an icon that is
     // not there.
@@ -151,23 +237,9 @@ AssociationResult AssociateTxtFiles(
         result.iconFile = iconFile;
     }
 
-    const QString applications = dataHome + QStringLiteral("/applications");
     const QString desktopFile = applications + u'/' + kDesktopId;
     if (!WriteInto(applications, desktopFile, KivoDesktopEntry(executablePath), &result.error))
         return result;
     result.desktopFile = desktopFile;
-
-    const QString configHome = XdgConfigHome();
-    const QString mimeappsFile = configHome + QStringLiteral("/mimeapps.list");
-    QByteArray mimeapps;
-    if (!ReadMimeApps(mimeappsFile, &mimeapps, &result.error))
-        return result;
-    if (!WriteInto(configHome, mimeappsFile, MimeAppsWithDefault(mimeapps, kMime, kDesktopId),
-            &result.error))
-        return result;
-    result.mimeappsFile = mimeappsFile;
-
-    result.databaseUpdated = UpdateDesktopDatabase(applications, options.databaseTimeoutMs);
-    result.ok = true;
-    return result;
+    return SetDefault(applications, options, result);
 }

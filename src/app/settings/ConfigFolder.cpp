@@ -8,7 +8,8 @@ QString ChooseConfigFolder(const ConfigFolderFacts& facts)
 {
     if (!facts.overrideFolder.isEmpty())
         return QDir::cleanPath(facts.overrideFolder);
-    if (!facts.programFolder.isEmpty() && facts.programFolderWritable && !facts.programFolderSystem)
+    if (!facts.programFolder.isEmpty() && facts.programFolderHasSettings
+        && !facts.programFolderSystem)
         return QDir::cleanPath(facts.programFolder);
     // XDG base directories: a relative XDG_CONFIG_HOME is to be ignored.
     QString configHome = facts.xdgConfigHome;
@@ -33,8 +34,8 @@ QString ConfigFolder()
     ConfigFolderFacts facts;
     facts.overrideFolder = qEnvironmentVariable("KIVOEDIT_CONFIG_DIR");
     facts.programFolder = QCoreApplication::applicationDirPath();
-    facts.programFolderWritable
-        = !facts.programFolder.isEmpty() && QFileInfo(facts.programFolder).isWritable();
+    facts.programFolderHasSettings = !facts.programFolder.isEmpty()
+        && QFileInfo(facts.programFolder + QStringLiteral("/KivoEdit.ini")).isFile();
     facts.programFolderSystem = IsSystemFolder(facts.programFolder);
     facts.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     facts.homeFolder = QDir::homePath();

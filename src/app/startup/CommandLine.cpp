@@ -178,9 +178,10 @@ QString CommandLine::HelpText(const QString& settingsFolder)
         "\n"
         "Settings: \"KivoEdit.ini\" and the completion entries \"KivoAutoComplete.dat\"\n"
         "are kept in the folder named by the environment variable KIVOEDIT_CONFIG_DIR\n"
-        "when it is set; otherwise in the program's folder when that is writable and\n"
-        "not a system folder; otherwise in $XDG_CONFIG_HOME/KivoEdit (by default\n"
-        "~/.config/KivoEdit). Here that is:\n"
+        "when it is set; otherwise in the program's folder when that folder already\n"
+        "holds \"KivoEdit.ini\" (a portable copy) and is not a system folder;\n"
+        "otherwise in $XDG_CONFIG_HOME/KivoEdit (by default ~/.config/KivoEdit).\n"
+        "Here that is:\n"
         "  ");
     text += settingsFolder + u'\n';
     text += QStringLiteral(
