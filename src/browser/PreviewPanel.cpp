@@ -5,7 +5,6 @@
 #include "app/SidePanel.h"
 #include "app/StatusLine.h"
 #include "app/WindowTree.h"
-#include "browser/BrowserSurface.h"
 #include "browser/PreviewFiles.h"
 #include "browser/TUIWebBrowser.h"
 #include "controls/KivoMenuButton.h"
@@ -55,10 +54,6 @@ PreviewPanel::PreviewPanel(const WindowTree& tree, Documents& documents,
     auto* area = new QVBoxLayout(m_browserArea);
     area->setContentsMargins(0, 0, 0, 0);
     body->addWidget(m_browserArea, 1);
-
-    // The window is made ready for the browser before it is first shown,
-    // so that the browser joins it later without remaking it.
-    AddBrowserSurface(m_browserArea);
 
     // The first time the panel shows, the browser is made.
     t.pnlIE->installEventFilter(this);

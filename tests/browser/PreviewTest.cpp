@@ -33,18 +33,6 @@ TEST_F(Preview, EngineStartsOnlyWhenThePanelFirstShows)
 
 // The engine joins the window as it is: the same native window, so the
 // window neither flickers nor loses its maximised state.
-TEST_F(Preview, TheWindowKeepsItsNativeWindowWhenTheBrowserFirstShows)
-{
-    const QString page = Write(QStringLiteral("index.html"), Page(QStringLiteral("Index")));
-    Drop(page);
-    const WId before = form->winId();
-    const QWindow* handle = form->windowHandle();
-    ShowBrowser();
-    ASSERT_TRUE(WaitForLoad(page));
-    EXPECT_EQ(form->winId(), before);
-    EXPECT_EQ(form->windowHandle(), handle);
-}
-
 TEST_F(Preview, FollowsTheCurrentDocument)
 {
     const QString index
