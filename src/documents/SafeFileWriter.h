@@ -36,3 +36,10 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* erro
 
 // True when the file exists and has no write bit for anyone.
 bool IsReadOnlyForEveryone(const QString& path);
+
+// Shared with the streaming copy (SafeFileCopy): a new file beside `target`
+// named after it and created exclusively (its path in `tempPath`); writing
+// every byte (false with errno set); flushing the folder that holds `path`.
+int CreateTemporaryBeside(const QString& target, QByteArray* tempPath);
+bool WriteAllBytes(int fd, const QByteArray& bytes);
+void SyncFolderOf(const QString& path);
