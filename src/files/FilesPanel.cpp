@@ -613,6 +613,7 @@ void FilesPanel::FollowRename(const QString& from, const QString& to)
         if (disk.exists && now.exists && now.size == disk.size && now.modifiedNs == disk.modifiedNs)
             disk = now;
     }
+    docs.MemoSayStatus(); // the line under the editor names the current file
 }
 
 // ---------------------------------------------------------------- clipboard

@@ -95,7 +95,7 @@ TEST_F(FileClipboardKeys, MovingAnOpenFileTakesItsDocumentAlong)
             continue;
         }
         const QString name = QString::fromUtf8(c.name);
-        WriteFileBytes(Site(c.name), "<p>");
+        WriteFileBytes(Site(c.name), "<p>\n");
         FL()->SetFolder(site);
         FL()->Reload();
         form->commands().AddFile(Site(c.name));
@@ -111,7 +111,7 @@ TEST_F(FileClipboardKeys, MovingAnOpenFileTakesItsDocumentAlong)
         EXPECT_EQ(docs().curFile(), moved) << c.name;
         EXPECT_EQ(docs().Caption(docs().CurrentIndex()), QStringLiteral("! ") + name);
         Press(Qt::CTRL | Qt::Key_S);
-        EXPECT_EQ(ReadFileBytes(moved), "x<p>") << c.name << ": saved where the file is now";
+        EXPECT_EQ(ReadFileBytes(moved), "x<p>\n") << c.name << ": saved where the file is now";
         EXPECT_FALSE(QFileInfo::exists(Site(c.name))) << c.name << ": not made again";
         EXPECT_TRUE(questions.isEmpty()) << questions.join(QLatin1Char('|')).toStdString();
     }
@@ -160,8 +160,9 @@ TEST_F(FileClipboardKeys, CopyOrMoveOntoAFullDiskKeepsTheTarget)
         EXPECT_EQ(Status(), "! failed: No space left on device (big.bin)") << what;
         EXPECT_EQ(Entries(full), c.old ? QStringList {"big.bin"} : QStringList {})
             << what << ": no stub, no temporary file, and the run stopped";
-        if (c.old)
+        if (c.old) {
             EXPECT_EQ(ReadFileBytes(full + QStringLiteral("/big.bin")), c.old) << what;
+        }
         EXPECT_EQ(ReadFileBytes(Site("big.bin")), big) << what;
         EXPECT_TRUE(QFileInfo::exists(Site("later.txt"))) << what;
     }

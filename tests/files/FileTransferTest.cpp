@@ -71,6 +71,10 @@ TEST_F(Transfer, CopyTakesFoldersWholeAndKeepsTheSources)
     WriteFileBytes(From("site/img/a.png"), QByteArray(3000, 'p'));
     WriteFileBytes(From("site/.hidden"), "h");
     WriteFileBytes(From("top.txt"), "top");
+    const QByteArray top = QFile::encodeName(From("top.txt"));
+    ASSERT_EQ(::chmod(top.constData(), 0604), 0);
+    const timespec times[2] = {{1577934245, 123456789}, {1577934245, 987654321}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, top.constData(), times, 0), 0);
     const TransferOutcome out
         = TransferItems({From("site"), From("top.txt")}, to, false, Scripted());
     EXPECT_EQ(out.kind, TransferOutcome::Done);
@@ -79,6 +83,11 @@ TEST_F(Transfer, CopyTakesFoldersWholeAndKeepsTheSources)
     EXPECT_EQ(ReadFileBytes(To("site/img/a.png")), QByteArray(3000, 'p'));
     EXPECT_EQ(ReadFileBytes(To("site/.hidden")), "h");
     EXPECT_EQ(ReadFileBytes(To("top.txt")), "top");
+    struct stat copy;
+    ASSERT_EQ(::stat(QFile::encodeName(To("top.txt")).constData(), &copy), 0);
+    EXPECT_EQ(copy.st_mode & 07777, 0604u) << "the mode bits are kept";
+    EXPECT_EQ(copy.st_mtim.tv_sec, times[1].tv_sec) << "and the time of the last change";
+    EXPECT_EQ(copy.st_mtim.tv_nsec, times[1].tv_nsec);
     EXPECT_EQ(ReadFileBytes(From("site/index.html")), "<html>");
     EXPECT_TRUE(asked.isEmpty());
 }

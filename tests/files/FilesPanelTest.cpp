@@ -205,6 +205,7 @@ TEST_F(FilesPanelTest, ANameThatIsNotUtf8IsToldNotMissing)
     EXPECT_TRUE(Status().startsWith(QStringLiteral("! name is not valid UTF-8")))
         << Status().toStdString();
     EXPECT_EQ(docs().curFile(), kUntitledFile);
+    ::unlink(raw.constData()); // the temporary folder cannot remove it by a QString name
 }
 
 TEST_F(FilesPanelTest, CreatingNeverTruncatesAFileTheListDoesNotShowYet)
