@@ -6,9 +6,12 @@
 //                                          ms to load FILE into an editor and paint it
 //   highlight_bench type FILE              median microseconds for one typed character
 //                                          in the middle of the coloured document
+//   highlight_bench brackets COUNT         ms to find the links of one line holding an
+//                                          address followed by COUNT ")" (best of 3)
 #include "documents/MemoEditor.h"
 #include "highlight/SchemeDefinitions.h"
 #include "highlight/SchemeHighlighter.h"
+#include "highlight/UrlHighlighter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -169,6 +172,21 @@ qint64 TypeMicroseconds(const QString& path)
     return times[times.size() / 2];
 }
 
+double BracketLineMs(int count)
+{
+    const QString line = QStringLiteral("http://example.com/") + QString(count, QLatin1Char(')'));
+    double best = 1e18;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto links = UrlHighlighter::FindLinks(line);
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        if (links.size() != 1 || links[0].length != 19)
+            std::exit(2);
+    }
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -192,6 +210,10 @@ int main(int argc, char** argv)
     }
     if (mode == QLatin1String("type") && args.size() == 3) {
         std::printf("%lld\n", TypeMicroseconds(args[2]));
+        return 0;
+    }
+    if (mode == QLatin1String("brackets") && args.size() == 3) {
+        std::printf("%.3f\n", BracketLineMs(args[2].toInt()));
         return 0;
     }
     std::fprintf(stderr, "usage: see the head of HighlightBench.cpp\n");

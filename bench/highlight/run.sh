@@ -4,7 +4,8 @@
 #    file in the same run (--out-format=esc, output discarded);
 #  - re-colouring after one typed character in the middle of the coloured
 #    HTML document;
-#  - opening the HTML file coloured against opening it uncoloured.
+#  - opening the HTML file coloured against opening it uncoloured;
+#  - finding the links of one line: an address followed by 60,000 ")".
 # Usage: bench/highlight/run.sh [MEGABYTES]      (default 10)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -61,3 +62,4 @@ coloured=$(best_open coloured)
 plain=$(best_open plain)
 echo "opening $(stat -c %s "$data/page.html") bytes of HTML: coloured ${coloured} ms, uncoloured ${plain} ms," \
   "ratio $(awk -v a="$coloured" -v b="$plain" 'BEGIN { printf "%.2f", a / b }')"
+echo "links of one address followed by 60,000 \")\": $("$bench" brackets 60000) ms"

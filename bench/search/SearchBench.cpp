@@ -185,17 +185,18 @@ void Replace(qsizetype megabytes)
 
     // The editor's own share: the same edits handed straight to the editor,
     // without reading its text or searching.
-    std::vector<qint32> hits;
+    MatchList hits;
     FindAllMatches(kWord, text, {true, false}, hits);
-    std::vector<int> starts(hits.begin(), hits.end());
+    std::vector<int> starts(hits.starts.begin(), hits.starts.end());
     for (int& start : starts)
         start -= 1;
+    const std::vector<int> lengths(starts.size(), int(kWord.size()));
     double editMs = 1e18;
     for (int i = 0; i < Runs(); ++i) {
         w.Open(text);
         QElapsedTimer timer;
         timer.start();
-        w.memo()->ReplaceEach(starts, int(kWord.size()), replacement);
+        w.memo()->ReplaceEach(starts, lengths, replacement);
         w.memo()->repaint();
         editMs = std::min(editMs, timer.nsecsElapsed() / 1e6);
     }

@@ -11,9 +11,21 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <atomic>
+
+namespace {
+
+quint64 NextEditorId()
+{
+    static std::atomic<quint64> next {0};
+    return ++next;
+}
+
+} // namespace
 
 MemoEditor::MemoEditor(QWidget* parent)
     : QPlainTextEdit(parent)
+    , m_id(NextEditorId())
 {
     setFrameShape(QFrame::NoFrame);
     setTabChangesFocus(false); // Tab is typed into the text
@@ -169,7 +181,8 @@ void MemoEditor::SetSelectedText(const QString& text)
     setTextCursor(c);
 }
 
-void MemoEditor::ReplaceEach(std::span<const int> starts, int length, const QString& text)
+void MemoEditor::ReplaceEach(
+    std::span<const int> starts, std::span<const int> lengths, const QString& text)
 {
     if (starts.empty())
         return;
@@ -177,14 +190,16 @@ void MemoEditor::ReplaceEach(std::span<const int> starts, int length, const QStr
     QTextCursor c = textCursor();
     c.beginEditBlock();
     // From the last to the first, so that the earlier positions stay valid.
-    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
-        c.setPosition(*it);
-        c.setPosition(*it + length, QTextCursor::KeepAnchor);
+    qint64 shift = 0;
+    for (std::size_t i = starts.size(); i-- > 0;) {
+        c.setPosition(starts[i]);
+        c.setPosition(starts[i] + lengths[i], QTextCursor::KeepAnchor);
         c.insertText(inserted);
+        if (i + 1 < starts.size())
+            shift += inserted.size() - lengths[i];
     }
     c.endEditBlock();
-    const int shift = int(inserted.size()) - length;
-    c.setPosition(starts.back() + int(starts.size() - 1) * shift + int(inserted.size()));
+    c.setPosition(int(starts.back() + shift + inserted.size()));
     setTextCursor(c);
 }
 

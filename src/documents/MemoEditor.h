@@ -44,13 +44,17 @@ public:
     void SetSelectionLength(int length);
     QString SelectedText() const;
     void SetSelectedText(const QString& text); // replaces the selection, caret after it
-    // Replaces the `length` characters at each of `starts` (ascending, not
+    // Replaces the lengths[i] characters at each of starts[i] (ascending, not
     // overlapping) by `text`, all as one undo step; the caret ends up after
     // the last inserted text.
-    void ReplaceEach(std::span<const int> starts, int length, const QString& text);
+    void ReplaceEach(
+        std::span<const int> starts, std::span<const int> lengths, const QString& text);
     // Changes whenever the text changes (typing, commands, undo, SetText),
     // so that a caller can tell whether a text it read is still current.
     quint64 TextVersion() const { return m_textVersion; }
+    // Names this editor for the whole run: never given to another one, even
+    // after this one is gone and its memory reused.
+    quint64 Id() const { return m_id; }
     void SelectWholeText(); // selection start at the end of the text
 
     void CopySelection();
@@ -131,6 +135,7 @@ private:
     QSyntaxHighlighter* m_highlighter = nullptr;
     int m_updateDepth = 0;
     quint64 m_textVersion = 0;
+    const quint64 m_id;
     bool m_loading = false;
     // Blocks [0, m_laidOutBlocks) are known to be laid out at the width and
     // font recorded with them.

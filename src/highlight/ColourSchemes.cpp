@@ -196,19 +196,26 @@ void ColourSchemes::ClBtnEscCharChange(ColorValue colour)
     SetHtmlColour(&Settings::clEscChar, colour);
 }
 
-// A new background reaches every scheme at once: a scheme left on the old
-// one would paint stripes of it behind its words.
+// The editor's text and background colours reach every scheme at once: a
+// scheme left on the old background would paint stripes of it behind its
+// words, one left on the old text colour could paint black on navy.
 void ColourSchemes::ClBtnBGChange(ColorValue colour)
 {
     SetPanelColour(true, colour);
-    SetHTMLHighlighter();
-    SetURLHighlighter();
-    DefineHlPHP();
+    RebuildEditorColourSchemes();
 }
 
 void ColourSchemes::ClBtnFGChange(ColorValue colour)
 {
     SetPanelColour(false, colour);
+    RebuildEditorColourSchemes();
+}
+
+void ColourSchemes::RebuildEditorColourSchemes()
+{
+    SetHTMLHighlighter();
+    SetURLHighlighter();
+    DefineHlPHP();
 }
 
 void ColourSchemes::clBtnCodeQuoteChange(ColorValue colour)

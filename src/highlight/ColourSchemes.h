@@ -70,6 +70,7 @@ public:
     void clBtnCodeCommentChange(ColorValue colour);
 
 private:
+    void RebuildEditorColourSchemes();
     HighlightColour Resolve(ColorValue value) const;
     HighlightColour EditorText() const;
     HighlightColour EditorBackground() const;

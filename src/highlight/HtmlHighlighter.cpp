@@ -206,10 +206,11 @@ HighlightState HtmlHighlighter::highlightLine(
                 pos += 1;
                 at.mode = ExpectValue;
             } else if (c == u'"' || c == u'\'') {
-                spans.Add(pos, 1, HtmlAttributeValue);
+                // A quote opens a value only after "="; a stray one is part
+                // of an attribute's name, as browsers read it, so that it
+                // cannot turn the rest of the page into a value.
+                spans.Add(pos, 1, HtmlAttribute);
                 pos += 1;
-                at.mode = InValue;
-                at.quote = c.unicode();
             } else if (c == u'<') {
                 // An unclosed tag: a new one begins here.
                 at = {};

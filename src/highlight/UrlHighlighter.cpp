@@ -55,11 +55,12 @@ bool StartsAnyPrefix(QChar c)
     }
 }
 
-// Characters that end an address: space, control characters, and those
-// that quote or bracket it in text and markup.
-bool EndsAddress(QChar c)
+// Characters that end an address: space (the full-width one too), control
+// characters, those that quote or bracket it in text and markup, and any
+// character beyond ASCII that is not a letter, a digit or a mark, so that
+// Japanese words in an address belong to it while 「」、。 end it.
+bool EndsAddress(char32_t u)
 {
-    const char16_t u = c.unicode();
     if (u <= 0x20 || u == 0x7F || u == 0x3000)
         return true;
     switch (u) {
@@ -75,24 +76,53 @@ bool EndsAddress(QChar c)
     case '^':
         return true;
     default:
-        return u > 0x7F; // addresses in text are ASCII
+        break;
+    }
+    if (u <= 0x7F)
+        return false;
+    switch (QChar::category(u)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return false;
+    default:
+        return true;
     }
 }
 
 // Where the address from `from` ends: punctuation closing a sentence is not
-// part of it, nor a ")" that was not opened inside it.
+// part of it, nor a ")" that was not opened inside it. The brackets are
+// counted once, so that a long run of ")" is trimmed in one pass.
 int AddressEnd(QStringView line, int from)
 {
+    const int size = int(line.size());
     int end = from;
-    while (end < line.size() && !EndsAddress(line[end]))
-        ++end;
+    while (end < size) {
+        const QChar c = line[end];
+        const bool pair = c.isHighSurrogate() && end + 1 < size && line[end + 1].isLowSurrogate();
+        const char32_t u = pair ? QChar::surrogateToUcs4(c, line[end + 1]) : c.unicode();
+        if (EndsAddress(u))
+            break;
+        end += pair ? 2 : 1;
+    }
+    const QStringView address = line.mid(from, end - from);
+    const qsizetype opened = address.count(u'(');
+    qsizetype closed = address.count(u')');
     while (end > from) {
         const QChar last = line[end - 1];
         if (QStringView(u".,;:!?").contains(last)) {
             --end;
-        } else if (last == u')'
-            && line.mid(from, end - from).count(u'(') < line.mid(from, end - from).count(u')')) {
+        } else if (last == u')' && opened < closed) {
             --end;
+            --closed;
         } else {
             break;
         }

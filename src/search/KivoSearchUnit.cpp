@@ -6,10 +6,15 @@
 namespace KivoSearchUnit {
 namespace {
 
+MatchList& Matches()
+{
+    static MatchList matches;
+    return matches;
+}
+
 std::vector<qint32>& Hits()
 {
-    static std::vector<qint32> hits;
-    return hits;
+    return Matches().starts;
 }
 
 quint64 g_generation = 0;
@@ -27,13 +32,14 @@ int FirstAfter(int pos)
 bool FindMatches(QStringView searchText, QStringView text, bool caseSensitive, bool wildcard)
 {
     ++g_generation;
-    auto& hits = Hits();
-    hits.clear();
-    FindAllMatches(searchText, text, {caseSensitive, wildcard}, hits);
+    MatchList& matches = Matches();
+    FindAllMatches(searchText, text, {caseSensitive, wildcard}, matches);
     // A small search keeps no large block from an earlier one.
-    if (hits.capacity() > 2 * hits.size() + 10000)
-        hits.shrink_to_fit();
-    return !hits.empty();
+    for (std::vector<qint32>* list : {&matches.starts, &matches.lengths}) {
+        if (list->capacity() > 2 * list->size() + 10000)
+            list->shrink_to_fit();
+    }
+    return !matches.starts.empty();
 }
 
 int HitCount()
@@ -44,6 +50,12 @@ int HitCount()
 int HitAt(int index)
 {
     return Hits().at(std::size_t(index));
+}
+
+int HitLength(int index)
+{
+    const MatchList& matches = Matches();
+    return matches.LengthAt(std::size_t(index));
 }
 
 int HitBefore(int pos)
@@ -59,6 +71,11 @@ int HitAfter(int pos)
 std::span<const qint32> SearchHits()
 {
     return Hits();
+}
+
+const MatchList& SearchMatches()
+{
+    return Matches();
 }
 
 quint64 SearchGeneration()

@@ -21,6 +21,9 @@ bool FindMatches(QStringView searchText, QStringView text, bool caseSensitive, b
 int HitCount();
 // The 1-based start stored at `index` (0-based).
 int HitAt(int index);
+// The length of the hit at `index` in UTF-16 units: the search text's,
+// unless a wildcard took a character beyond the BMP.
+int HitLength(int index);
 // Index of the last hit that starts before editor position `pos`; 0 when
 // none does.
 int HitBefore(int pos);
@@ -29,6 +32,8 @@ int HitBefore(int pos);
 int HitAfter(int pos);
 
 std::span<const qint32> SearchHits();
+// The starts with their lengths.
+const MatchList& SearchMatches();
 // Counts the calls of FindMatches, so that a caller can tell whether
 // SearchHits still holds the result it asked for.
 quint64 SearchGeneration();

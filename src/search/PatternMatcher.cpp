@@ -250,15 +250,95 @@ void MatchLong(const CharMasks& masks, Anchor anchor, qsizetype m, const char16_
     }
 }
 
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Whether position p lies between the two halves of a surrogate pair.
+bool InsidePair(const char16_t* text, qsizetype n, qsizetype p)
+{
+    return p > 0 && p < n && IsLowSurrogate(text[p]) && IsHighSurrogate(text[p - 1]);
+}
+
+bool HasSurrogate(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// The search where "*" takes a whole surrogate pair, so that occurrences
+// differ in length. Compares the search text at every start that is not
+// inside a pair; only needed when the text holds characters beyond the
+// BMP, which is rare enough for the plain comparison.
+void MatchByCharacters(
+    QStringView pattern, SearchOptions options, const char16_t* text, qsizetype n, MatchList& out)
+{
+    const qsizetype m = pattern.size();
+    const auto* p = reinterpret_cast<const char16_t*>(pattern.utf16());
+    const bool firstIsFixed = !(options.wildcard && p[0] == u'*');
+    const Probe first = ProbeFor(p[0], options.caseSensitive);
+    bool variable = false;
+    for (qsizetype s = 0; s < n;) {
+        if ((firstIsFixed && !first.Takes(text[s])) || InsidePair(text, n, s)) {
+            ++s;
+            continue;
+        }
+        qsizetype i = s;
+        qsizetype k = 0;
+        for (; k < m && i < n; ++k) {
+            if (options.wildcard && p[k] == u'*') {
+                i += (IsHighSurrogate(text[i]) && i + 1 < n && IsLowSurrogate(text[i + 1])) ? 2 : 1;
+            } else if (ProbeFor(p[k], options.caseSensitive).Takes(text[i])) {
+                ++i;
+            } else {
+                break;
+            }
+        }
+        if (k < m || InsidePair(text, n, i)) {
+            ++s;
+            continue;
+        }
+        out.starts.push_back(qint32(s + 1));
+        out.lengths.push_back(qint32(i - s));
+        variable = variable || i - s != m;
+        s = i;
+    }
+    if (!variable)
+        out.lengths.clear();
+}
+
 } // namespace
 
 void FindAllMatches(
-    QStringView searchText, QStringView text, SearchOptions options, std::vector<qint32>& hits)
+    QStringView searchText, QStringView text, SearchOptions options, MatchList& matches)
 {
+    matches.starts.clear();
+    matches.lengths.clear();
     const qsizetype m = searchText.size();
     const qsizetype n = text.size();
+    matches.length = qint32(m);
     if (m == 0 || m > n)
         return;
+    const auto* data = reinterpret_cast<const char16_t*>(text.utf16());
+    std::vector<qint32>& hits = matches.starts;
+    // Characters beyond the BMP need care when a wildcard could take half of
+    // one, or when the search text itself begins or ends with half of one.
+    const bool wildcards = options.wildcard && searchText.contains(u'*');
+    const bool halfAtEnds = IsLowSurrogate(searchText.front().unicode())
+        || IsHighSurrogate(searchText.back().unicode());
+    if ((wildcards || halfAtEnds) && HasSurrogate(text)) {
+        MatchByCharacters(searchText, options, data, n, matches);
+        return;
+    }
     const Anchor anchor = FindAnchor(searchText, options);
     if (anchor.first < 0) {
         // Only wildcards: every run of m characters is a hit.
@@ -267,7 +347,6 @@ void FindAllMatches(
         return;
     }
     const CharMasks masks(searchText, options);
-    const auto* data = reinterpret_cast<const char16_t*>(text.utf16());
     if (m <= kWordBits)
         MatchShort(masks, anchor, m, data, n, hits);
     else

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-ReplaceRun PlanReplaceRun(std::span<const qint32> hits, int length, int start, int end)
+ReplaceRun PlanReplaceRun(const MatchList& matches, int start, int end)
 {
     ReplaceRun run;
+    const std::vector<qint32>& hits = matches.starts;
     if (hits.empty() || end <= start)
         return run;
     // The first step: the first occurrence at or after the range start. When
@@ -17,7 +18,7 @@ ReplaceRun PlanReplaceRun(std::span<const qint32> hits, int length, int start, i
         return run;
     run.first = int(from - hits.begin());
     for (std::size_t i = std::size_t(run.first); i < hits.size(); ++i) {
-        const qint64 hitEnd = qint64(hits[i]) - 1 + length;
+        const qint64 hitEnd = matches.EndAt(i);
         if (hitEnd > end)
             break; // selected by the step, but it runs past the range
         ++run.count;
@@ -31,29 +32,28 @@ ReplaceRun PlanReplaceRun(std::span<const qint32> hits, int length, int start, i
 
 namespace {
 
-void AppendReplaced(QString& out, QStringView text, std::span<const qint32> hits, int first,
-    int count, int length, QStringView replacement, qsizetype from)
+void AppendReplaced(QString& out, QStringView text, const MatchList& hits, int first, int count,
+    QStringView replacement, qsizetype from)
 {
     for (int i = first; i < first + count; ++i) {
-        const qsizetype hitStart = hits[std::size_t(i)] - 1;
+        const qsizetype hitStart = hits.starts[std::size_t(i)] - 1;
         out.append(text.mid(from, hitStart - from));
         out.append(replacement);
-        from = hitStart + length;
+        from = hits.EndAt(std::size_t(i));
     }
 }
 
 } // namespace
 
-QString ApplyReplacements(QStringView text, std::span<const qint32> hits, int first, int count,
-    int length, QStringView replacement)
+QString ApplyReplacements(
+    QStringView text, const MatchList& hits, int first, int count, QStringView replacement)
 {
     if (count <= 0)
         return text.toString();
     QString out;
-    out.reserve(text.size() + qsizetype(count) * (replacement.size() - length));
-    AppendReplaced(out, text, hits, first, count, length, replacement, 0);
-    const qsizetype tail = hits[std::size_t(first + count - 1)] - 1 + length;
-    out.append(text.mid(tail));
+    out.reserve(text.size() + qsizetype(count) * (replacement.size() - hits.length));
+    AppendReplaced(out, text, hits, first, count, replacement, 0);
+    out.append(text.mid(hits.EndAt(std::size_t(first + count - 1))));
     return out;
 }
 
@@ -65,26 +65,35 @@ ReplaceOutcome RunReplace(QStringView text, QStringView searchText, QStringView 
     out.end = end;
     if (!FindMatches(searchText, text, caseSensitive, wildcard))
         return out;
-    const std::vector<qint32> hits(SearchHits().begin(), SearchHits().end());
-    const int m = int(searchText.size());
-    const int d = int(replacement.size()) - m;
-    const ReplaceRun run = PlanReplaceRun(hits, m, start, end);
+    const MatchList hits = SearchMatches();
+    const ReplaceRun run = PlanReplaceRun(hits, start, end);
+    // How far the text after occurrence i has moved once the run's
+    // occurrences up to i are replaced.
+    const auto shiftThrough = [&](int i) {
+        qint64 shift = 0;
+        for (int k = run.first; k <= i; ++k)
+            shift += replacement.size() - hits.LengthAt(std::size_t(k));
+        return int(shift);
+    };
     // The caret when the last step searched, and the text it searched: the
     // unchanged one, or with the replacements made until then.
     int caret = start;
     const int done = run.replacedBeforeLastStep;
     if (done > 0) {
-        caret = hits[std::size_t(run.first + done - 1)] - 1 + m + done * d;
-        FindMatches(searchText, ApplyReplacements(text, hits, run.first, done, m, replacement),
+        const int last = run.first + done - 1;
+        caret = hits.EndAt(std::size_t(last)) + shiftThrough(last);
+        FindMatches(searchText, ApplyReplacements(text, hits, run.first, done, replacement),
             caseSensitive, wildcard);
     }
     out.found = HitCount() > 0;
     out.stepIndex = out.found ? HitAfter(caret) : 0;
     out.replaced = run.count;
     if (run.count > 0) {
-        for (int i = run.first; i < run.first + run.count; ++i)
-            out.starts.push_back(hits[std::size_t(i)] - 1);
-        out.end = end + run.count * d;
+        for (int i = run.first; i < run.first + run.count; ++i) {
+            out.starts.push_back(hits.starts[std::size_t(i)] - 1);
+            out.lengths.push_back(hits.LengthAt(std::size_t(i)));
+        }
+        out.end = end + shiftThrough(run.first + run.count - 1);
     }
     return out;
 }

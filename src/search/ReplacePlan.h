@@ -1,9 +1,10 @@
 #pragma once
 
+#include "search/PatternMatcher.h"
+
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
-#include <span>
 #include <vector>
 
 // A replacement run over a range of a text, worked out from one search of
@@ -28,13 +29,13 @@ struct ReplaceRun
     int replacedBeforeLastStep = 0;
 };
 
-// `hits` are the 1-based starts of every occurrence in the unchanged text
-// (non-empty), each `length` characters long; the range is start .. end.
-ReplaceRun PlanReplaceRun(std::span<const qint32> hits, int length, int start, int end);
+// `hits` are every occurrence in the unchanged text; the range is
+// start .. end.
+ReplaceRun PlanReplaceRun(const MatchList& hits, int start, int end);
 
 // The text with the first `count` occurrences of the run replaced.
-QString ApplyReplacements(QStringView text, std::span<const qint32> hits, int first, int count,
-    int length, QStringView replacement);
+QString ApplyReplacements(
+    QStringView text, const MatchList& hits, int first, int count, QStringView replacement);
 
 // A whole run over start .. end of `text`, as the steps would leave it:
 // SearchHits holds what the last step's search found, `stepIndex` is the
@@ -46,6 +47,7 @@ struct ReplaceOutcome
     int stepIndex = 0;
     int replaced = 0;
     std::vector<int> starts; // the replaced occurrences' starts (0-based)
+    std::vector<int> lengths; // and their lengths
     int end = 0; // the range end in the changed text
 };
 

@@ -54,7 +54,7 @@ void SearchPanel::Say(const QString& message) const
 bool SearchPanel::FindInCurrent(const QString& searchText)
 {
     MemoEditor* memo = docs.CurrentEditor();
-    const SearchKey key {memo, memo->TextVersion(), searchText, w.BtnCS->isDown(),
+    const SearchKey key {memo->Id(), memo->TextVersion(), searchText, w.BtnCS->isDown(),
         w.BtnWildCard->isDown(), SearchGeneration()};
     if (key == m_lastSearch)
         return HitCount() > 0;
@@ -88,7 +88,7 @@ bool SearchPanel::Step(bool left)
     const int index = left ? HitBefore(start + length) : HitAfter(start);
     // The hit is selected from its end, so that the next left step starts
     // from its start and the next right step from its end.
-    const int m = int(searchText.size());
+    const int m = HitLength(index);
     memo->SetSelectionStart(HitAt(index) - 1 + m);
     memo->SetSelectionLength(-m);
     ReportStep(index);
@@ -166,7 +166,7 @@ void SearchPanel::Replace(int start, int end)
     else
         Say(QStringLiteral("Search - 0 : 0"));
     if (run.replaced > 0) {
-        memo->ReplaceEach(run.starts, int(w.MemoFind->Text().size()), w.MemoReplace->Text());
+        memo->ReplaceEach(run.starts, run.lengths, w.MemoReplace->Text());
         docs.MemoSetModified();
         end = run.end;
     }

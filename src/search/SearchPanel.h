@@ -65,7 +65,7 @@ private:
     // unchanged text and search text reuse it.
     struct SearchKey
     {
-        const MemoEditor* editor = nullptr;
+        quint64 editorId = 0;
         quint64 textVersion = 0;
         QString searchText;
         bool caseSensitive = false;

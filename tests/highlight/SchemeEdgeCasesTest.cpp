@@ -98,6 +98,18 @@ const Case kCases[] = {
     {"tml", "\"x\" <<a \"b\">>", "          ^", "string", "quotes inside << >> are strings"},
     {"tml", "\"x\" <<a \"b\">>", "       ^", "range", "the rest of the range"},
     {"tml", "a >> b", "  ^", "keyword", ">> outside a range is a keyword"},
+    // HTML: a quote opens a value only after "=".
+    {"html", "<p><a href=\"a.html\"\">x</a></p>\n<b>&amp;</b>", "                   ^",
+        "HtmlAttribute", "a stray quote is part of a name"},
+    {"html", "<p><a href=\"a.html\"\">x</a></p>\n<b>&amp;</b>", "                     ^",
+        "DefaultText", "the tag still ends at its >"},
+    {"html", "<p><a href=\"a.html\"\">x</a></p>\n<b>&amp;</b>", "                               ^",
+        "Bracket", "the next line's tag"},
+    {"html", "<p><a href=\"a.html\"\">x</a></p>\n<b>&amp;</b>", "                                ^",
+        "HtmlTag", "keeps its colours"},
+    {"html", "<p><a href=\"a.html\"\">x</a></p>\n<b>&amp;</b>",
+        "                                  ^", "SpecialChars", "and so do entities"},
+    {"html", "<a b='x' 'c>t", "            ^", "DefaultText", "a single stray quote too"},
 };
 
 TEST(SchemeEdgeCases, ColourAsPromised)

@@ -154,6 +154,50 @@ TEST_F(WindowColours, NewBackgroundReachesEverySchemeAtOnce)
     EXPECT_EQ(form->ui().PnlMemo->palette().color(QPalette::WindowText), Rgb(Colors::clNavy));
 }
 
+// Plain text of every coloured document follows a new text colour at once,
+// whichever of the two colours changes first.
+TEST_F(WindowColours, NewTextColourReachesEverySchemeAtOnce)
+{
+    form->commands().AddFile(Make(QStringLiteral("a.html"), "<p>text</p>\n"));
+    MemoEditor* html = memo();
+    form->commands().AddFile(Make(QStringLiteral("b.php"), "<? foo(); ?>\n"));
+    MemoEditor* php = memo();
+    form->commands().AddFile(Make(QStringLiteral("c.pl"), "foo();\n"));
+    MemoEditor* perl = memo();
+    struct Plain
+    {
+        const char* name;
+        MemoEditor* memo;
+        int column;
+    };
+    const Plain plain[] = {{"HTML", html, 3}, {"PHP", php, 3}, {"Perl", perl, 0}};
+    // What the character is drawn in: its scheme's colours, else the
+    // editor's own.
+    const auto text = [](const Plain& p) {
+        const QBrush b = p.memo->FormatAt(0, p.column).foreground();
+        return b.style() != Qt::NoBrush ? b.color() : p.memo->palette().color(QPalette::Text);
+    };
+    const auto back = [](const Plain& p) {
+        const QBrush b = p.memo->FormatAt(0, p.column).background();
+        return b.style() != Qt::NoBrush ? b.color() : p.memo->palette().color(QPalette::Base);
+    };
+
+    schemes().ClBtnBGChange(Colors::clNavy);
+    schemes().ClBtnFGChange(Colors::clWhite);
+    for (const Plain& p : plain) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(text(p), Rgb(Colors::clWhite));
+        EXPECT_EQ(back(p), Rgb(Colors::clNavy));
+    }
+    schemes().ClBtnFGChange(Colors::clYellow);
+    schemes().ClBtnBGChange(Colors::clBlack);
+    for (const Plain& p : plain) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(text(p), Rgb(Colors::clYellow));
+        EXPECT_EQ(back(p), Rgb(Colors::clBlack));
+    }
+}
+
 TEST_F(WindowColours, ClickingALinkOpensItWithoutMovingOn)
 {
     ToggleLinks(true);

@@ -48,11 +48,10 @@ RunResult StepByStep(const Input& in)
     RunResult r;
     r.text = in.text;
     int end = in.end;
-    const int m = int(in.search.size());
-    const int d = int(in.replacement.size()) - m;
     int caret = in.start;
     while (end > caret && caret >= in.start && caret <= end - 1) {
-        r.hits = ReferenceHits(in.search, r.text, in.caseSensitive, in.wildcard);
+        std::vector<int> lengths;
+        r.hits = ReferenceHits(in.search, r.text, in.caseSensitive, in.wildcard, &lengths);
         const int count = int(r.hits.size());
         r.status = u"Search - 0 : "_s + QString::number(count);
         if (count == 0)
@@ -62,6 +61,8 @@ RunResult StepByStep(const Input& in)
             ++c;
         c = std::min(c, count - 1);
         const int hitStart = r.hits[c] - 1;
+        const int m = lengths[c];
+        const int d = int(in.replacement.size()) - m;
         r.status = u"Search - %1 : %2"_s.arg(c + 1).arg(count);
         r.lastHitReached = c + 1 == count;
         if (hitStart + m > end || hitStart < in.start)
@@ -84,8 +85,8 @@ RunResult InOneGo(const Input& in, bool* lastStepReported = nullptr)
     const ReplaceOutcome out = RunReplace(
         in.text, in.search, in.replacement, in.caseSensitive, in.wildcard, in.start, in.end);
     r.text = in.text;
-    for (auto it = out.starts.rbegin(); it != out.starts.rend(); ++it)
-        r.text.replace(*it, in.search.size(), in.replacement);
+    for (std::size_t i = out.starts.size(); i-- > 0;)
+        r.text.replace(out.starts[i], out.lengths[i], in.replacement);
     r.selectionStart = out.end;
     r.selectionLength = in.start - out.end;
     const int count = KivoSearchUnit::HitCount();
@@ -136,6 +137,12 @@ TEST(ReplacePlan, RunsLikeTheStepsOnTheEdgeCases)
             3, -3, u"Search - 1 : 1"_s},
         {"range ends where an occurrence ends", {u"ab-ab-ab"_s, u"ab"_s, u"Q"_s, true, false, 0, 5},
             u"Q-Q-ab"_s, 3, -3, u"Search - 1 : 2"_s},
+        {"a wildcard takes a whole pair",
+            {u"𠮷野家 𠮷野家"_s, u"*野家"_s, u"吉野家"_s, true, true, 0, 9}, u"吉野家 吉野家"_s, 7,
+            -7, u"Search - 2 : 2"_s},
+        {"a pair between letters, another left alone",
+            {u"a😀b-x😀"_s, u"a*b"_s, u"Z"_s, true, true, 0, 8}, u"Z-x😀"_s, 5, -5,
+            u"Search - 1 : 1"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

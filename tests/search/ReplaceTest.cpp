@@ -54,6 +54,8 @@ TEST_F(ReplaceTest, RunsOverTheChosenScope)
             3, u"abcxabcxあ"_s, {0, 7, true}, true},
         {"a two-line search text", u"a\nb a b"_s, u"a\nb"_s, u"-"_s, All, 0, 0, u"- a b"_s,
             {0, 5, true}, true},
+        {"only the original text is replaced", u"abaaba"_s, u"aba"_s, u"ab"_s, All, 0, 0, u"abab"_s,
+            {0, 4, true}, true},
     };
     OpenPanel();
     for (const Case& c : cases) {
@@ -69,6 +71,21 @@ TEST_F(ReplaceTest, RunsOverTheChosenScope)
         EXPECT_EQ(docs().IsModified(0), c.modified);
         EXPECT_TRUE(memo()->hasFocus());
     }
+}
+
+// A replacement never leaves half of a character beyond the BMP behind.
+TEST_F(ReplaceTest, AWildcardReplacesWholeCharactersBeyondTheBmp)
+{
+    memo()->SetText(u"𠮷野家と😀野家"_s);
+    OpenPanel();
+    Click(s().BtnWildCard);
+    Fill(u"*野家"_s, u"吉野家"_s);
+    Click(s().BtnRAll);
+    Click(s().BtnReplace);
+    EXPECT_EQ(memo()->Text(), u"吉野家と吉野家"_s);
+    EXPECT_EQ(SelectionOf(memo()), (Selection {0, 7, true}));
+    QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo()->Text(), u"𠮷野家と😀野家"_s);
 }
 
 TEST_F(ReplaceTest, SelectedScopeWithoutSelectionDoesNothing)

@@ -119,6 +119,24 @@ TEST_F(SearchPanelTest, WildcardButtonMakesTheStarAnyOneCharacter)
     EXPECT_EQ(Status(), StatusOf(u"Search - 2 : 3"_s));
 }
 
+// "*" is one character, a pair beyond the BMP included: the hit selected
+// covers the whole pair.
+TEST_F(SearchPanelTest, AWildcardStepSelectsAWholeCharacterBeyondTheBmp)
+{
+    memo()->SetText(u"x𠮷野家 a😀b"_s);
+    OpenPanel();
+    Click(s().BtnWildCard);
+    TypeInto(s().MemoFind, u"*野家"_s);
+    memo()->SetSelectionStart(0);
+    Click(s().BtnFindR);
+    EXPECT_EQ(SelectionOf(memo()), (Selection {1, 5, true}));
+    EXPECT_EQ(memo()->SelectedText(), u"𠮷野家"_s);
+    TypeInto(s().MemoFind, u"a*b"_s);
+    Click(s().BtnFindR);
+    EXPECT_EQ(memo()->SelectedText(), u"a😀b"_s);
+    EXPECT_EQ(Status(), StatusOf(u"Search - 1 : 1"_s));
+}
+
 TEST_F(SearchPanelTest, CtrlArrowsInTheSearchBoxStepAndCtrlASelectsItAll)
 {
     memo()->SetText(u"ab ab ab"_s);
@@ -172,6 +190,29 @@ TEST_F(SearchPanelTest, AStepSeesEveryChangeOfTheText)
     memo()->SetText(u"ab"_s);
     Click(s().BtnFindR);
     EXPECT_EQ(Status(), StatusOf(u"Search - 1 : 1"_s));
+}
+
+// The hits of a closed document are never used for another one, even when
+// the new editor takes the closed one's memory and text version.
+TEST_F(SearchPanelTest, AStepAfterClosingTheSearchedDocumentSearchesTheNewOne)
+{
+    memo()->SetText(u"foo foo foo"_s);
+    OpenPanel();
+    TypeInto(s().MemoFind, u"foo"_s);
+    memo()->SetSelectionStart(0);
+    QTest::keyClick(s().MemoFind, Qt::Key_Right, Qt::ControlModifier);
+    ASSERT_EQ(Status(), StatusOf(u"Search - 1 : 3"_s));
+    docs().AddTab(kUntitledCaption);
+    docs().MemoCreate(1);
+    docs().TabDelete(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    docs().TabChange(0);
+    memo()->SetText(u"zzzzzzzzzzzz foo"_s);
+    memo()->SetSelectionStart(0);
+    QTest::keyClick(s().MemoFind, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Status(), StatusOf(u"Search - 1 : 1"_s));
+    EXPECT_EQ(memo()->SelectedText(), u"foo"_s);
+    EXPECT_EQ(SelectionOf(memo()), (Selection {13, 16, true}));
 }
 
 TEST_F(SearchPanelTest, ShowingCopiesAForwardSelectionOnly)

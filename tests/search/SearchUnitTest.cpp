@@ -51,7 +51,7 @@ TEST(SearchUnit, FindsTheOccurrencesLeftmostFirstWithoutOverlap)
         {"letters outside ASCII next to A-Z", u"@["_s, u"`{@["_s, false, false, {3}},
         {"two lines need the same break", u"b\nc"_s, u"bc b\nc b c"_s, true, false, {4}},
         {"kana positions count UTF-16 units", u"あいう"_s, u"xあいうx"_s, true, false, {2}},
-        {"a character beyond the BMP is two units", u"*x"_s, u"😀x"_s, true, true, {2}},
+        {"a character beyond the BMP is two units", u"😀x"_s, u"😀x😀x"_s, true, false, {1, 4}},
         {"longer than the text", u"abcd"_s, u"abc"_s, true, false, {}},
         {"empty search text", QString(), u"abc"_s, true, false, {}},
         {"at the very end", u"yz"_s, u"xyz"_s, true, false, {2}},
@@ -62,6 +62,40 @@ TEST(SearchUnit, FindsTheOccurrencesLeftmostFirstWithoutOverlap)
         EXPECT_EQ(found, !c.hits.empty());
         EXPECT_EQ(Hits(), c.hits);
         EXPECT_EQ(HitCount(), int(c.hits.size()));
+    }
+}
+
+// "*" stands for one character, and a character beyond the BMP is one
+// character in two UTF-16 units: such a hit is longer than the search text,
+// and no hit starts or ends between the two halves.
+TEST(SearchUnit, TheWildcardTakesAWholeSurrogatePair)
+{
+    struct Case
+    {
+        const char* name;
+        QString pattern;
+        QString text;
+        std::vector<int> hits;
+        std::vector<int> lengths;
+    };
+    const Case cases[] = {
+        {"star before kanji", u"*野家"_s, u"𠮷野家"_s, {1}, {4}},
+        {"star between letters", u"a*b"_s, u"a😀b"_s, {1}, {4}},
+        {"two stars are two characters", u"a**b"_s, u"a😀b a😀😀b axyb"_s, {6, 13}, {6, 4}},
+        {"a pair at the end", u"x*"_s, u"ax😀"_s, {2}, {3}},
+        {"a pair at the start", u"*x"_s, u"😀x"_s, {1}, {3}},
+        {"only wildcards step over pairs", u"*"_s, u"a😀b"_s, {1, 2, 4}, {1, 2, 1}},
+        {"ordinary lengths when no pair is taken", u"*b"_s, u"😀ab"_s, {3}, {2}},
+        {"a lone half is a character", u"a*b"_s, u"a"_s + QChar(0xD842) + u"b"_s, {1}, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(FindMatches(c.pattern, c.text, true, true));
+        EXPECT_EQ(Hits(), c.hits);
+        std::vector<int> lengths;
+        for (int i = 0; i < HitCount(); ++i)
+            lengths.push_back(HitLength(i));
+        EXPECT_EQ(lengths, c.lengths);
     }
 }
 
@@ -93,10 +127,11 @@ TEST(SearchUnit, FindsEveryOneOfManyHits)
 TEST(SearchUnit, AgreesWithTheObviousSearchOnRandomTexts)
 {
     QRandomGenerator random(12);
-    const QString alphabet = u"aAbB*\nア"_s;
+    // Characters, a pair beyond the BMP among them.
+    const QStringList alphabet {u"a"_s, u"A"_s, u"b"_s, u"B"_s, u"*"_s, u"\n"_s, u"ア"_s, u"😀"_s};
     const auto randomText = [&](int length) {
         QString s;
-        for (int i = 0; i < length; ++i)
+        while (s.size() < length)
             s += alphabet[random.bounded(int(alphabet.size()))];
         return s;
     };
@@ -113,9 +148,15 @@ TEST(SearchUnit, AgreesWithTheObviousSearchOnRandomTexts)
         const bool cs = random.bounded(2);
         const bool wildcard = random.bounded(2);
         FindMatches(pattern, text, cs, wildcard);
-        ASSERT_EQ(Hits(), ReferenceHits(pattern, text, cs, wildcard))
+        std::vector<int> lengths;
+        std::vector<int> found;
+        for (int i = 0; i < HitCount(); ++i)
+            found.push_back(HitLength(i));
+        ASSERT_EQ(Hits(), ReferenceHits(pattern, text, cs, wildcard, &lengths))
             << "pattern " << pattern.toStdString() << " text " << text.toStdString() << " cs " << cs
             << " wildcard " << wildcard;
+        ASSERT_EQ(found, lengths) << "pattern " << pattern.toStdString() << " text "
+                                  << text.toStdString() << " cs " << cs << " wildcard " << wildcard;
     }
 }
 
