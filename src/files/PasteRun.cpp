@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMutex>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
@@ -118,6 +119,8 @@ TransferOutcome PasteRun::Run(const QStringList& sources, const QString& targetF
     };
     hooks.moved = [&](const QString& from, const QString& to) { moved.append({from, to}); };
 
+    // The progress window takes the keyboard; it goes back where it was.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     BusyPointer busy;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         shared.total = TransferSize(sources, targetFolder, move);
@@ -136,7 +139,15 @@ TransferOutcome PasteRun::Run(const QStringList& sources, const QString& targetF
         update();
     }
     worker->wait();
-    dialog.reset();
+    if (dialog) {
+        dialog.reset();
+        if (m_owner)
+            m_owner->activateWindow();
+        if (focused)
+            focused->setFocus(Qt::OtherFocusReason);
+        // Settled before the next key, which the list must have.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     moves = moved;
     return outcome;
 }

@@ -90,7 +90,7 @@ TEST_F(FileClipboardKeys, MovingAnOpenFileTakesItsDocumentAlong)
     };
     for (const Case& c : cases) {
         if (c.otherVolume && !mount.mounted()) {
-            std::cout << "[  SKIPPED ] a move to another file system: " << mount.reason()
+            std::cout << "[   NOTE   ] not tried, a move to another file system: " << mount.reason()
                       << std::endl;
             continue;
         }
@@ -199,6 +199,7 @@ TEST_F(FileClipboardKeys, TheProgressWindowCountsBytesAndCancelLeavesNoPartialCo
     EXPECT_EQ(Entries(other), QStringList {"big.bin"});
     EXPECT_EQ(ReadFileBytes(other + QStringLiteral("/big.bin")), "old");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(FL()->hasFocus()) << "the keyboard goes back to the list";
 }
 
 TEST_F(FileClipboardKeys, AFolderCannotGoIntoItself)

@@ -229,7 +229,8 @@ TEST_F(Transfer, PipesSocketsAndDevicesAreNeverOpened)
 
     for (const Case& c : cases) {
         if (c.otherVolume && !other.mounted()) {
-            std::cout << "[  SKIPPED ] " << c.what << ": " << other.reason() << std::endl;
+            std::cout << "[   NOTE   ] not tried, " << c.what << ": " << other.reason()
+                      << std::endl;
             continue;
         }
         const QString target = c.otherVolume ? dir.filePath(QStringLiteral("other")) : to;
@@ -396,60 +397,58 @@ TEST(Trash, TheInformationFileRecordsThePathEncodedAndTheLocalTime)
     EXPECT_TRUE(QUrl::toPercentEncoding(folder, "/").endsWith("/my%20site"));
 }
 
-TEST(Trash, TheDesktopToolsRestoreWhatWasTrashed)
+namespace {
+
+// Trashes each awkward name from a folder and has `restore` bring it back.
+void TrashAndRestore(const std::function<int(const QString& folder, const QString& path)>& restore)
 {
-    struct Tool
+    QTemporaryDir dir;
+    TemporaryDataHome home(dir.filePath(QStringLiteral("data")));
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/w");
+    MakeFolder(folder);
+    for (const char* raw : kAwkwardNames) {
+        const QString path = folder + QLatin1Char('/') + QString::fromUtf8(raw);
+        WriteFileBytes(path, QByteArray("text of ") + raw);
+        ASSERT_TRUE(SendToTrash({path}, [] { return false; }).ok) << raw;
+        ASSERT_FALSE(QFileInfo::exists(path)) << raw;
+        EXPECT_EQ(restore(folder, path), 0) << raw;
+        EXPECT_EQ(ReadFileBytes(path), QByteArray("text of ") + raw)
+            << "brings back " << raw << "; the folder holds "
+            << Entries(folder).join(QLatin1Char('|')).toStdString();
+        QFile::remove(path);
+    }
+}
+
+} // namespace
+
+TEST(Trash, TrashCliRestoresWhatWasTrashed)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("trash-restore")).isEmpty())
+        GTEST_SKIP() << "trash-cli is not installed (Debian package trash-cli)";
+    TrashAndRestore([](const QString& folder, const QString& path) {
+        // The only item trashed from the folder is entry 0.
+        return RunTool(QStringLiteral("trash-restore"), {path}, folder, "0\n");
+    });
+}
+
+TEST(Trash, GioRestoresWhatWasTrashed)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty())
+        GTEST_SKIP() << "gio is not installed (Debian package libglib2.0-bin)";
     {
-        const char* name;
-        QString program;
-        std::function<int(const QString& folder, const QString& path)> restore;
-    };
-    const Tool tools[] = {
-        {"trash-cli", QStandardPaths::findExecutable(QStringLiteral("trash-restore")),
-            [](const QString& folder, const QString& path) {
-                // The only item trashed from the folder is entry 0.
-                return RunTool(QStringLiteral("trash-restore"), {path}, folder, "0\n");
-            }},
-        {"gio", QStandardPaths::findExecutable(QStringLiteral("gio")),
-            [](const QString& folder, const QString& path) {
-                const QString uri = QStringLiteral("trash:///")
-                    + QString::fromLatin1(QUrl::toPercentEncoding(ExtractName(path)));
-                return RunTool(QStringLiteral("gio"), {"trash", "--restore", uri}, folder);
-            }},
-    };
-    for (const Tool& tool : tools) {
-        if (tool.program.isEmpty()) {
-            std::cout << "[  SKIPPED ] " << tool.name << " is not installed" << std::endl;
-            continue;
-        }
+        // gio reaches the trash through the desktop's virtual file system.
         QTemporaryDir dir;
         TemporaryDataHome home(dir.filePath(QStringLiteral("data")));
-        const QString folder = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/w");
-        MakeFolder(folder);
-        if (QLatin1String(tool.name) == QLatin1String("gio")) {
-            // gio reaches the trash through the desktop's virtual file system.
-            QByteArray said;
-            WriteFileBytes(folder + QStringLiteral("/probe"), "p");
-            ASSERT_TRUE(MoveToTrash(folder + QStringLiteral("/probe")).ok);
-            if (RunTool(QStringLiteral("gio"), {"trash", "--list"}, folder, {}, &said) != 0) {
-                std::cout << "[  SKIPPED ] gio cannot read the trash: " << said.trimmed().data()
-                          << std::endl;
-                continue;
-            }
-        }
-        for (const char* raw : kAwkwardNames) {
-            const QString name = QString::fromUtf8(raw);
-            const QString path = folder + QLatin1Char('/') + name;
-            WriteFileBytes(path, QByteArray("text of ") + raw);
-            ASSERT_TRUE(SendToTrash({path}, [] { return false; }).ok) << raw;
-            ASSERT_FALSE(QFileInfo::exists(path)) << raw;
-            EXPECT_EQ(tool.restore(folder, path), 0) << tool.name << " on " << raw;
-            EXPECT_EQ(ReadFileBytes(path), QByteArray("text of ") + raw)
-                << tool.name << " brings back " << raw << "; the folder holds "
-                << Entries(folder).join(QLatin1Char('|')).toStdString();
-            QFile::remove(path);
-        }
+        QByteArray said;
+        if (RunTool(QStringLiteral("gio"), {"trash", "--list"}, dir.path(), {}, &said) != 0)
+            GTEST_SKIP() << "gio cannot read the trash (Debian package gvfs): "
+                         << said.trimmed().toStdString();
     }
+    TrashAndRestore([](const QString& folder, const QString& path) {
+        const QString uri = QStringLiteral("trash:///")
+            + QString::fromLatin1(QUrl::toPercentEncoding(ExtractName(path)));
+        return RunTool(QStringLiteral("gio"), {"trash", "--restore", uri}, folder);
+    });
 }
 
 TEST(Trash, AMissingDataFolderIsMadeInTheHomeNotBesideTheFile)
