@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache libpcre2-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-webengine-dev
   libgtest-dev libgmock-dev libbenchmark-dev

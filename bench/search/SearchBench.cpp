@@ -3,6 +3,7 @@
 //   search_bench find MEGABYTES        every occurrence, four modes, vs indexOf
 //   search_bench replace MEGABYTES     100,000 replacements, click to repaint, vs sed
 //   search_bench step MEGABYTES        KivoEditSearchRight, first and repeated
+//   search_bench regex MEGABYTES       regular-expression find-all, vs grep -cE
 // Each figure is the best of RUNS (environment, default 5) runs.
 #include "app/PanelLayout.h"
 #include "app/TForm1.h"
@@ -196,7 +197,7 @@ void Replace(qsizetype megabytes)
         w.Open(text);
         QElapsedTimer timer;
         timer.start();
-        w.memo()->ReplaceEach(starts, lengths, replacement);
+        w.memo()->ReplaceEach(starts, lengths, std::span(&replacement, 1));
         w.memo()->repaint();
         editMs = std::min(editMs, timer.nsecsElapsed() / 1e6);
     }
@@ -234,13 +235,44 @@ void Step(qsizetype megabytes)
     std::printf("hits: %d\n", KivoSearchUnit::HitCount());
 }
 
+void Regex(qsizetype megabytes)
+{
+    const QString text = MakeText(megabytes * 1000 * 1000, 100);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in.txt"));
+    QFile f(input);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.toUtf8());
+    f.close();
+    std::printf("%-26s %8s %10s %10s %7s\n", "regex find-all", "hits", "ms", "grep_ms", "ratio");
+    const QString patterns[]
+        = {QStringLiteral("pl[a-z]te"), QStringLiteral("\\bp\\w*e\\b"), QStringLiteral("^the")};
+    for (const QString& pattern : patterns) {
+        int hits = 0;
+        const double ms = Best([&] {
+            KivoSearchUnit::FindMatches(pattern, text, SearchOptions {true, false, true});
+            hits = KivoSearchUnit::HitCount();
+        });
+        // grep counts lines, so -o with wc would count hits; -c keeps grep's
+        // own work (every line is still scanned).
+        const double grep = Best([&] {
+            QProcess p;
+            p.setStandardOutputFile(QProcess::nullDevice());
+            p.start(QStringLiteral("grep"), {QStringLiteral("-cE"), pattern, input});
+            p.waitForFinished(-1);
+        });
+        std::printf(
+            "%-26s %8d %10.1f %10.1f %7.2f\n", qPrintable(pattern), hits, ms, grep, ms / grep);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: search_bench find|replace|step MEGABYTES\n");
+        std::fprintf(stderr, "usage: search_bench find|replace|step|regex MEGABYTES\n");
         return 2;
     }
     const QString what = QString::fromLocal8Bit(argv[1]);
@@ -251,6 +283,8 @@ int main(int argc, char** argv)
         Replace(mb);
     else if (what == QLatin1String("step"))
         Step(mb);
+    else if (what == QLatin1String("regex"))
+        Regex(mb);
     else
         return 2;
     return 0;

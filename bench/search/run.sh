@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Finding in 50 MB (beside QString::indexOf in a loop), replacing 100,000
 # occurrences in 10 MB from the click to the repainted editor (beside sed),
-# and a right step in 50 MB. Release build in build/bench, offscreen.
+# a right step in 50 MB, and regular-expression find-all in 50 MB (beside
+# grep -cE on the same file). Release build in build/bench, offscreen.
 # Usage: bench/search/run.sh [RUNS]      (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -16,3 +17,5 @@ echo
 "$bench" replace 10
 echo
 "$bench" step 50
+echo
+"$bench" regex 50

@@ -182,24 +182,30 @@ void MemoEditor::SetSelectedText(const QString& text)
 }
 
 void MemoEditor::ReplaceEach(
-    std::span<const int> starts, std::span<const int> lengths, const QString& text)
+    std::span<const int> starts, std::span<const int> lengths, std::span<const QString> texts)
 {
-    if (starts.empty())
+    if (starts.empty() || texts.empty())
         return;
-    const QString inserted = NormalizeLineBreaks(text);
+    const bool one = texts.size() == 1;
+    const QString same = NormalizeLineBreaks(texts[0]);
+    const auto inserted = [&](std::size_t i) { return one ? same : NormalizeLineBreaks(texts[i]); };
     QTextCursor c = textCursor();
     c.beginEditBlock();
     // From the last to the first, so that the earlier positions stay valid.
     qint64 shift = 0;
+    qsizetype lastSize = 0;
     for (std::size_t i = starts.size(); i-- > 0;) {
+        const QString text = inserted(i);
         c.setPosition(starts[i]);
         c.setPosition(starts[i] + lengths[i], QTextCursor::KeepAnchor);
-        c.insertText(inserted);
+        c.insertText(text);
         if (i + 1 < starts.size())
-            shift += inserted.size() - lengths[i];
+            shift += text.size() - lengths[i];
+        else
+            lastSize = text.size();
     }
     c.endEditBlock();
-    c.setPosition(int(starts.back() + shift + inserted.size()));
+    c.setPosition(int(starts.back() + shift + lastSize));
     setTextCursor(c);
 }
 

@@ -45,10 +45,11 @@ public:
     QString SelectedText() const;
     void SetSelectedText(const QString& text); // replaces the selection, caret after it
     // Replaces the lengths[i] characters at each of starts[i] (ascending, not
-    // overlapping) by `text`, all as one undo step; the caret ends up after
-    // the last inserted text.
+    // overlapping) by texts[i], or all by texts[0] when only one text is
+    // given, all as one undo step; the caret ends up after the last inserted
+    // text.
     void ReplaceEach(
-        std::span<const int> starts, std::span<const int> lengths, const QString& text);
+        std::span<const int> starts, std::span<const int> lengths, std::span<const QString> texts);
     // Changes whenever the text changes (typing, commands, undo, SetText),
     // so that a caller can tell whether a text it read is still current.
     quint64 TextVersion() const { return m_textVersion; }

@@ -1,5 +1,6 @@
 #include "documents/TextCodec.h"
 
+#include "jconvert/DeclaredEncoding.h"
 #include "jconvert/JConvert.h"
 #include "jconvert/Windows31J.h"
 
@@ -95,6 +96,21 @@ QChar FirstCharacterTheEditorCannotHold(QStringView text)
 
 namespace {
 
+QString NameOf(DeclaredEncoding encoding)
+{
+    switch (encoding) {
+    case DeclaredEncoding::Sjis:
+        return QStringLiteral("SJIS");
+    case DeclaredEncoding::Euc:
+        return QStringLiteral("EUC");
+    case DeclaredEncoding::Jis:
+        return QStringLiteral("JIS");
+    case DeclaredEncoding::Utf8:
+        break;
+    }
+    return QStringLiteral("UTF8");
+}
+
 // Decodes bytes known (or said) to be in `encoding`.
 QString DecodeAs(const QByteArray& bytes, const QString& encoding, bool* error)
 {
@@ -137,6 +153,10 @@ DecodedFile DecodeFile(const QByteArray& raw, const QString& forcedEncoding)
         out.format.encoding = forcedEncoding;
         out.format.bom = forcedEncoding == QLatin1String("UTF8") && hasBom;
         out.text = DecodeAs(bytes, forcedEncoding, &decodeError);
+    } else if (const auto declared = TrustedDeclaration(View(bytes))) {
+        // The page says what it is, and its bytes agree.
+        out.format.encoding = NameOf(*declared);
+        out.text = DecodeAs(bytes, out.format.encoding, &decodeError);
     } else if (IsValidUtf8(bytes, &multiByte) && (hasBom || multiByte)) {
         out.format.encoding = QStringLiteral("UTF8");
         out.format.bom = hasBom;

@@ -1,5 +1,7 @@
 #include "search/KivoSearchUnit.h"
 
+#include "search/RegexMatcher.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -18,6 +20,7 @@ std::vector<qint32>& Hits()
 }
 
 quint64 g_generation = 0;
+QString g_problem;
 
 // Index of the first entry greater than `pos`: the first hit that starts at
 // or after editor position `pos`.
@@ -31,9 +34,27 @@ int FirstAfter(int pos)
 
 bool FindMatches(QStringView searchText, QStringView text, bool caseSensitive, bool wildcard)
 {
+    return FindMatches(searchText, text, SearchOptions {caseSensitive, wildcard, false});
+}
+
+bool FindMatches(QStringView searchText, QStringView text, SearchOptions options)
+{
     ++g_generation;
+    g_problem.clear();
     MatchList& matches = Matches();
-    FindAllMatches(searchText, text, {caseSensitive, wildcard}, matches);
+    if (options.regex && !searchText.isEmpty()) {
+        QString error;
+        const auto regex = RegexMatcher::Compile(searchText, options.caseSensitive, &error);
+        if (!regex) {
+            matches.starts.clear();
+            matches.lengths.clear();
+            g_problem = QStringLiteral("! bad pattern: ") + error;
+        } else if (!regex->FindAll(text, matches)) {
+            g_problem = QStringLiteral("! pattern too costly");
+        }
+    } else {
+        FindAllMatches(searchText, text, options, matches);
+    }
     // A small search keeps no large block from an earlier one.
     for (std::vector<qint32>* list : {&matches.starts, &matches.lengths}) {
         if (list->capacity() > 2 * list->size() + 10000)
@@ -76,6 +97,11 @@ std::span<const qint32> SearchHits()
 const MatchList& SearchMatches()
 {
     return Matches();
+}
+
+QString SearchProblem()
+{
+    return g_problem;
 }
 
 quint64 SearchGeneration()

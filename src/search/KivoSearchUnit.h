@@ -2,6 +2,7 @@
 
 #include "search/PatternMatcher.h"
 
+#include <QString>
 #include <QStringView>
 #include <QtGlobal>
 #include <span>
@@ -17,6 +18,11 @@ namespace KivoSearchUnit {
 // into SearchHits. True when at least one was found; an empty search text
 // finds nothing.
 bool FindMatches(QStringView searchText, QStringView text, bool caseSensitive, bool wildcard);
+// The same with a regular expression when `options.regex` is set.
+bool FindMatches(QStringView searchText, QStringView text, SearchOptions options);
+// Why the last FindMatches could not search: "! bad pattern: ..." or
+// "! pattern too costly" for a regular expression; empty otherwise.
+QString SearchProblem();
 
 int HitCount();
 // The 1-based start stored at `index` (0-based).

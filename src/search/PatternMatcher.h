@@ -25,6 +25,8 @@ struct SearchOptions
 {
     bool caseSensitive = false;
     bool wildcard = false;
+    bool regex = false; // the search text is a regular expression (RegexMatcher)
+    bool operator==(const SearchOptions&) const = default;
 };
 
 // The occurrences found: 1-based starts, ascending, and their lengths. The

@@ -1,6 +1,7 @@
 #include "search/ReplacePlan.h"
 
 #include "search/KivoSearchUnit.h"
+#include "search/RegexMatcher.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,47 +33,62 @@ ReplaceRun PlanReplaceRun(const MatchList& matches, int start, int end)
 
 namespace {
 
-void AppendReplaced(QString& out, QStringView text, const MatchList& hits, int first, int count,
-    QStringView replacement, qsizetype from)
+// The text that replaces occurrence `i` of a run starting at `first`.
+QStringView ReplacementOf(int i, int first, QStringView replacement, std::span<const QString> texts)
 {
-    for (int i = first; i < first + count; ++i) {
-        const qsizetype hitStart = hits.starts[std::size_t(i)] - 1;
-        out.append(text.mid(from, hitStart - from));
-        out.append(replacement);
-        from = hits.EndAt(std::size_t(i));
-    }
+    return texts.empty() ? replacement : QStringView(texts[std::size_t(i - first)]);
 }
 
 } // namespace
 
-QString ApplyReplacements(
-    QStringView text, const MatchList& hits, int first, int count, QStringView replacement)
+QString ApplyReplacements(QStringView text, const MatchList& hits, int first, int count,
+    QStringView replacement, std::span<const QString> texts)
 {
     if (count <= 0)
         return text.toString();
     QString out;
     out.reserve(text.size() + qsizetype(count) * (replacement.size() - hits.length));
-    AppendReplaced(out, text, hits, first, count, replacement, 0);
-    out.append(text.mid(hits.EndAt(std::size_t(first + count - 1))));
+    qsizetype from = 0;
+    for (int i = first; i < first + count; ++i) {
+        const qsizetype hitStart = hits.starts[std::size_t(i)] - 1;
+        out.append(text.mid(from, hitStart - from));
+        out.append(ReplacementOf(i, first, replacement, texts));
+        from = hits.EndAt(std::size_t(i));
+    }
+    out.append(text.mid(from));
     return out;
 }
 
 ReplaceOutcome RunReplace(QStringView text, QStringView searchText, QStringView replacement,
-    bool caseSensitive, bool wildcard, int start, int end)
+    SearchOptions options, int start, int end)
 {
     using namespace KivoSearchUnit;
     ReplaceOutcome out;
     out.end = end;
-    if (!FindMatches(searchText, text, caseSensitive, wildcard))
+    if (!FindMatches(searchText, text, options)) {
+        out.problem = SearchProblem();
         return out;
+    }
     const MatchList hits = SearchMatches();
     const ReplaceRun run = PlanReplaceRun(hits, start, end);
+    // A regular expression's replacement differs from occurrence to
+    // occurrence (\1 and the like).
+    if (options.regex && run.count > 0) {
+        const auto regex = RegexMatcher::Compile(searchText, options.caseSensitive, nullptr);
+        auto texts = regex->Expand(text, hits, run.first, run.count, replacement);
+        if (!texts) {
+            out.problem = QStringLiteral("! pattern too costly");
+            return out;
+        }
+        out.texts = std::move(*texts);
+    }
     // How far the text after occurrence i has moved once the run's
     // occurrences up to i are replaced.
     const auto shiftThrough = [&](int i) {
         qint64 shift = 0;
         for (int k = run.first; k <= i; ++k)
-            shift += replacement.size() - hits.LengthAt(std::size_t(k));
+            shift += ReplacementOf(k, run.first, replacement, out.texts).size()
+                - hits.LengthAt(std::size_t(k));
         return int(shift);
     };
     // The caret when the last step searched, and the text it searched: the
@@ -82,8 +98,8 @@ ReplaceOutcome RunReplace(QStringView text, QStringView searchText, QStringView 
     if (done > 0) {
         const int last = run.first + done - 1;
         caret = hits.EndAt(std::size_t(last)) + shiftThrough(last);
-        FindMatches(searchText, ApplyReplacements(text, hits, run.first, done, replacement),
-            caseSensitive, wildcard);
+        FindMatches(searchText,
+            ApplyReplacements(text, hits, run.first, done, replacement, out.texts), options);
     }
     out.found = HitCount() > 0;
     out.stepIndex = out.found ? HitAfter(caret) : 0;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
+#include <span>
 #include <vector>
 
 // A replacement run over a range of a text, worked out from one search of
@@ -33,9 +34,10 @@ struct ReplaceRun
 // start .. end.
 ReplaceRun PlanReplaceRun(const MatchList& hits, int start, int end);
 
-// The text with the first `count` occurrences of the run replaced.
-QString ApplyReplacements(
-    QStringView text, const MatchList& hits, int first, int count, QStringView replacement);
+// The text with the first `count` occurrences of the run replaced, each by
+// `replacement`, or by texts[i - first] when `texts` are given.
+QString ApplyReplacements(QStringView text, const MatchList& hits, int first, int count,
+    QStringView replacement, std::span<const QString> texts = {});
 
 // A whole run over start .. end of `text`, as the steps would leave it:
 // SearchHits holds what the last step's search found, `stepIndex` is the
@@ -48,8 +50,14 @@ struct ReplaceOutcome
     int replaced = 0;
     std::vector<int> starts; // the replaced occurrences' starts (0-based)
     std::vector<int> lengths; // and their lengths
+    // What replaces each of them when it differs from occurrence to
+    // occurrence (a regular expression's groups); empty: the replacement.
+    std::vector<QString> texts;
+    // Why nothing could be searched or replaced ("! bad pattern: ..."),
+    // empty when the run went ahead.
+    QString problem;
     int end = 0; // the range end in the changed text
 };
 
 ReplaceOutcome RunReplace(QStringView text, QStringView searchText, QStringView replacement,
-    bool caseSensitive, bool wildcard, int start, int end);
+    SearchOptions options, int start, int end);

@@ -27,7 +27,7 @@ SearchPanel::SearchPanel(
     connect(w.BtnReplace, &TKivoMenuButton::clicked, this, &SearchPanel::BtnReplaceClick);
     // The strips' buttons show their hints, except the two step buttons.
     for (TKivoMenuButton* b :
-        {w.BtnCS, w.BtnWildCard, w.BtnRSel, w.BtnRAll, w.BtnRAllFiles, w.BtnReplace}) {
+        {w.BtnCS, w.BtnWildCard, w.BtnRegex, w.BtnRSel, w.BtnRAll, w.BtnRAllFiles, w.BtnReplace}) {
         connect(b, &TKivoMenuButton::mouseMoved, this, [this, b] { panels.BtnMouseMove(b); });
     }
     w.MemoFind->OnKeyDown
@@ -54,20 +54,27 @@ void SearchPanel::Say(const QString& message) const
 bool SearchPanel::FindInCurrent(const QString& searchText)
 {
     MemoEditor* memo = docs.CurrentEditor();
-    const SearchKey key {memo->Id(), memo->TextVersion(), searchText, w.BtnCS->isDown(),
-        w.BtnWildCard->isDown(), SearchGeneration()};
+    const SearchKey key {
+        memo->Id(), memo->TextVersion(), searchText, Options(), SearchGeneration()};
     if (key == m_lastSearch)
         return HitCount() > 0;
-    const bool found = FindMatches(searchText, memo->Text(), key.caseSensitive, key.wildcard);
+    const bool found = FindMatches(searchText, memo->Text(), key.options);
     m_lastSearch = key;
     m_lastSearch.generation = SearchGeneration();
     return found;
 }
 
+SearchOptions SearchPanel::Options() const
+{
+    return {w.BtnCS->isDown(), w.BtnWildCard->isDown(), w.BtnRegex->isDown()};
+}
+
 bool SearchPanel::KivoEditSearchDataFill(const QString& searchText)
 {
     const bool found = FindInCurrent(searchText);
-    Say(QStringLiteral("Search - 0 : ") + QString::number(HitCount()));
+    const QString problem = SearchProblem();
+    Say(problem.isEmpty() ? QStringLiteral("Search - 0 : ") + QString::number(HitCount())
+                          : problem);
     return found;
 }
 
@@ -85,12 +92,19 @@ bool SearchPanel::Step(bool left)
     MemoEditor* memo = docs.CurrentEditor();
     const int start = memo->SelectionStart();
     const int length = memo->SelectionLength();
-    const int index = left ? HitBefore(start + length) : HitAfter(start);
+    int index = left ? HitBefore(start + length) : HitAfter(start);
+    // A right step from an empty hit (a regular expression such as "^") that
+    // the last step selected goes on to the next hit instead of staying.
+    const EmptyHit here {memo->Id(), memo->TextVersion(), start};
+    if (!left && length == 0 && HitLength(index) == 0 && HitAt(index) - 1 == start
+        && m_emptyHitSelected == here && index + 1 < HitCount())
+        ++index;
     // The hit is selected from its end, so that the next left step starts
     // from its start and the next right step from its end.
     const int m = HitLength(index);
     memo->SetSelectionStart(HitAt(index) - 1 + m);
     memo->SetSelectionLength(-m);
+    m_emptyHitSelected = EmptyHit {memo->Id(), memo->TextVersion(), m == 0 ? HitAt(index) - 1 : -1};
     ReportStep(index);
     memo->ScrollCaretIntoView();
     return true;
@@ -157,16 +171,24 @@ void SearchPanel::Replace(int start, int end)
         return;
     MemoEditor* memo = docs.CurrentEditor();
     const int s0 = start;
+    const QString replacement = w.MemoReplace->Text();
+    const ReplaceOutcome run
+        = RunReplace(memo->Text(), w.MemoFind->Text(), replacement, Options(), start, end);
+    if (!run.problem.isEmpty()) {
+        // A bad or too costly pattern changes nothing.
+        Say(run.problem);
+        return;
+    }
     memo->BeginUpdate();
     memo->SetSelectionStart(start);
-    const ReplaceOutcome run = RunReplace(memo->Text(), w.MemoFind->Text(), w.MemoReplace->Text(),
-        w.BtnCS->isDown(), w.BtnWildCard->isDown(), start, end);
     if (run.found)
         ReportStep(run.stepIndex);
     else
         Say(QStringLiteral("Search - 0 : 0"));
     if (run.replaced > 0) {
-        memo->ReplaceEach(run.starts, run.lengths, w.MemoReplace->Text());
+        const std::span<const QString> texts
+            = run.texts.empty() ? std::span(&replacement, 1) : std::span(run.texts);
+        memo->ReplaceEach(run.starts, run.lengths, texts);
         docs.MemoSetModified();
         end = run.end;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/PatternMatcher.h"
 #include "search/SearchPanelWidgets.h"
 
 #include <QObject>
@@ -48,6 +49,7 @@ public:
 
 private:
     bool Step(bool left);
+    SearchOptions Options() const; // the switches' state
     bool FindInCurrent(const QString& searchText);
     void ReportStep(int index);
     void FRShowBeforeDock();
@@ -68,10 +70,19 @@ private:
         quint64 editorId = 0;
         quint64 textVersion = 0;
         QString searchText;
-        bool caseSensitive = false;
-        bool wildcard = false;
+        SearchOptions options;
         quint64 generation = 0;
         bool operator==(const SearchKey&) const = default;
     };
     SearchKey m_lastSearch;
+
+    // The empty hit the last step selected, if it selected one.
+    struct EmptyHit
+    {
+        quint64 editorId = 0;
+        quint64 textVersion = 0;
+        int position = -1;
+        bool operator==(const EmptyHit&) const = default;
+    };
+    EmptyHit m_emptyHitSelected;
 };

@@ -14,6 +14,7 @@ namespace {
 constexpr int kCaseGroup = 21;
 constexpr int kWildCardGroup = 22;
 constexpr int kScopeGroup = 23;
+constexpr int kRegexGroup = 24;
 
 // A box above a strip of buttons, the whole half named `name`.
 QWidget* BuildHalf(QWidget* body, const char* name, const char* boxName, MemoEditor** box,
@@ -54,6 +55,9 @@ SearchPanelWidgets BuildSearchPanel(QWidget* body)
                 71, 70, kWildCardGroup},
             {&w.BtnFindL, "BtnFindL", "左に検索", "Find Left : Ctrl+Left", 152, 70},
             {&w.BtnFindR, "BtnFindR", "右に検索", "Find Right : Ctrl+Right", 223, 70},
+            {&w.BtnRegex, "BtnRegex", "正規表現",
+                "Regular expression (wins over the wild card when both are down)", 294, 70,
+                kRegexGroup},
         });
     w.PnlReplace = BuildHalf(body, "PnlReplace", "MemoReplace", &w.MemoReplace, "Lbl3", &w.Lbl3,
         {

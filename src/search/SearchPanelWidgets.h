@@ -16,6 +16,7 @@ struct SearchPanelWidgets
     TKivoMenuButton* BtnWildCard = nullptr;
     TKivoMenuButton* BtnFindL = nullptr;
     TKivoMenuButton* BtnFindR = nullptr;
+    TKivoMenuButton* BtnRegex = nullptr;
 
     QWidget* PnlReplace = nullptr;
     MemoEditor* MemoReplace = nullptr;

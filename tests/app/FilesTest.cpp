@@ -52,6 +52,42 @@ TEST_F(Files, EachEncodingOpensAndSavesBackByteForByte)
     }
 }
 
+// A page's own declaration of its encoding counts when its bytes agree: a
+// Shift_JIS page of half-width katakana, which detection alone reads as
+// EUC-JP, opens as Shift_JIS; a declaration that lies is passed over.
+TEST_F(Files, APagesOwnDeclarationDecidesWhenItsBytesAgree)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* encoding;
+        QString text;
+    };
+    const Case cases[] = {
+        {"kana.html", "<meta charset=\"Shift_JIS\">\n\xB1\xB2\xB3\n", "SJIS",
+            QStringLiteral("<meta charset=\"Shift_JIS\">\nｱｲｳ")},
+        {"old.html",
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=x-euc-jp\">\n"
+            "\xA4\xA2\n",
+            "EUC",
+            QStringLiteral(
+                "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=x-euc-jp\">\nあ")},
+        {"lie.html", "<meta charset=\"euc-jp\">\n\xE3\x81\x82\n", "UTF8",
+            QStringLiteral("<meta charset=\"euc-jp\">\nあ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Make(QString::fromLatin1(c.name), c.bytes);
+        Open(path);
+        EXPECT_EQ(docs().curEncoding(), QLatin1String(c.encoding));
+        EXPECT_EQ(memo()->Text(), c.text);
+        TouchAndRevert();
+        Save();
+        EXPECT_EQ(ReadBytes(path), c.bytes) << "saved back byte for byte";
+    }
+}
+
 TEST_F(Files, SevenBitJisWithEitherOpeningSequence)
 {
     for (const char* sample : {"sample.jis.txt", "sample.jisold.txt"}) {

@@ -107,7 +107,12 @@ a\0b\n CodeBinary
 \260\241\360\241\n CodeEuc
 \202\240\n CodeSjis
 \244\242\244\244\n CodeAmbiguous
+<meta\040charset=Shift_JIS>\261\262\n CodeSjis
+<meta\040charset=utf-8>\261\262\n CodeAmbiguous
 TABLE
+  # A declared Shift_JIS page of half-width katakana converts as Shift_JIS.
+  [ "$(printf '<meta charset=Shift_JIS>\261\262' | "$kivoconv" convert --to utf8)" \
+    = "<meta charset=Shift_JIS>ｱｲ" ] || fail "convert of a declared page"
   printf 'plain\n' | "$kivoconv" detect text.euc.txt - >"$work/out"
   printf '%s\n' "text.euc.txt: CodeEuc" "-: CodeAscii" >"$work/expected"
   same "$work/out" "$work/expected"

@@ -82,8 +82,8 @@ RunResult StepByStep(const Input& in)
 RunResult InOneGo(const Input& in, bool* lastStepReported = nullptr)
 {
     RunResult r;
-    const ReplaceOutcome out = RunReplace(
-        in.text, in.search, in.replacement, in.caseSensitive, in.wildcard, in.start, in.end);
+    const ReplaceOutcome out = RunReplace(in.text, in.search, in.replacement,
+        {in.caseSensitive, in.wildcard, false}, in.start, in.end);
     r.text = in.text;
     for (std::size_t i = out.starts.size(); i-- > 0;)
         r.text.replace(out.starts[i], out.lengths[i], in.replacement);

@@ -88,6 +88,38 @@ TEST_F(ReplaceTest, AWildcardReplacesWholeCharactersBeyondTheBmp)
     EXPECT_EQ(memo()->Text(), u"𠮷野家と😀野家"_s);
 }
 
+TEST_F(ReplaceTest, ARegularExpressionReplacesWithItsGroupsInOneUndoStep)
+{
+    const QString text = u"ann@example\nbob@test"_s;
+    memo()->SetText(text);
+    OpenPanel();
+    Click(s().BtnRegex);
+    Fill(u"^(\\w+)@(\\w+)$"_s, u"\\2: \\1"_s);
+    Click(s().BtnRAll);
+    Click(s().BtnReplace);
+    EXPECT_EQ(memo()->Text(), u"example: ann\ntest: bob"_s);
+    EXPECT_EQ(Status(), StatusOf(u"Search - 1 : 1"_s));
+    EXPECT_TRUE(docs().IsModified(0));
+    QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo()->Text(), text);
+}
+
+TEST_F(ReplaceTest, ABadPatternChangesNothingAndSaysWhere)
+{
+    memo()->SetText(u"abc abc"_s);
+    docs().SetModifiedMark(0, false);
+    OpenPanel();
+    Click(s().BtnRegex);
+    Fill(u"(abc"_s, u"x"_s);
+    Click(s().BtnRAll);
+    Select(2, 1);
+    Click(s().BtnReplace);
+    EXPECT_EQ(memo()->Text(), u"abc abc"_s);
+    EXPECT_EQ(SelectionOf(memo()), (Selection {2, 3, false}));
+    EXPECT_FALSE(docs().IsModified(0));
+    EXPECT_EQ(Status(), StatusOf(u"! bad pattern: missing closing parenthesis at 4"_s));
+}
+
 TEST_F(ReplaceTest, SelectedScopeWithoutSelectionDoesNothing)
 {
     memo()->SetText(u"aaa"_s);

@@ -137,6 +137,36 @@ TEST_F(SearchPanelTest, AWildcardStepSelectsAWholeCharacterBeyondTheBmp)
     EXPECT_EQ(Status(), StatusOf(u"Search - 1 : 1"_s));
 }
 
+// With "正規表現" down the search text is a regular expression; hits of
+// different lengths are selected whole, and an empty hit (a line start) is
+// stepped over instead of being selected again and again.
+TEST_F(SearchPanelTest, RegularExpressionStepsSelectEachHitWhole)
+{
+    memo()->SetText(u"id=7\nname=kivo"_s);
+    OpenPanel();
+    Click(s().BtnRegex);
+    TypeInto(s().MemoFind, u"=\\w+"_s);
+    memo()->SetSelectionStart(0);
+    QTest::keyClick(s().MemoFind, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(memo()->SelectedText(), u"=7"_s);
+    QTest::keyClick(s().MemoFind, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(memo()->SelectedText(), u"=kivo"_s);
+    EXPECT_EQ(Status(), StatusOf(u"Search - 2 : 2"_s));
+
+    TypeInto(s().MemoFind, u"^"_s);
+    memo()->SetSelectionStart(0);
+    QStringList seen;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(s().MemoFind, Qt::Key_Right, Qt::ControlModifier);
+        seen << Status();
+    }
+    EXPECT_EQ(seen,
+        (QStringList {StatusOf(u"Search - 1 : 2"_s), StatusOf(u"Search - 2 : 2"_s),
+            StatusOf(u"Search - 2 : 2"_s)}));
+    EXPECT_EQ(memo()->SelectionStart(), 5);
+    EXPECT_EQ(memo()->SelectionLength(), 0);
+}
+
 TEST_F(SearchPanelTest, CtrlArrowsInTheSearchBoxStepAndCtrlASelectsItAll)
 {
     memo()->SetText(u"ab ab ab"_s);

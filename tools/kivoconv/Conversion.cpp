@@ -2,6 +2,7 @@
 
 #include "Utf8.h"
 #include "documents/TextFileFormat.h"
+#include "jconvert/DeclaredEncoding.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -118,13 +119,46 @@ bool IsUtf8Text(std::string_view text)
     return IsValidUtf8(bytes, &multiByte) && (multiByte || bytes.startsWith(kUtf8Bom));
 }
 
+// What the text says it is, when its bytes agree, as the editor reads it.
+std::optional<Encoding> Declared(std::string_view text)
+{
+    const auto declared = TrustedDeclaration(text);
+    if (!declared)
+        return std::nullopt;
+    switch (*declared) {
+    case DeclaredEncoding::Sjis:
+        return Encoding::Sjis;
+    case DeclaredEncoding::Euc:
+        return Encoding::Euc;
+    case DeclaredEncoding::Jis:
+        return Encoding::Jis;
+    case DeclaredEncoding::Utf8:
+        break;
+    }
+    return Encoding::Utf8;
+}
+
 const char* DetectedName(std::string_view text)
 {
+    if (const auto declared = Declared(text)) {
+        switch (*declared) {
+        case Encoding::Sjis:
+            return CodeName(CodeSjis);
+        case Encoding::Euc:
+            return CodeName(CodeEuc);
+        case Encoding::Jis:
+            return CodeName(CodeJis);
+        case Encoding::Utf8:
+            return "UTF8";
+        }
+    }
     return IsUtf8Text(text) ? "UTF8" : CodeName(DetectJapaneseCode(text));
 }
 
 CodingResult Convert(std::string_view text, std::optional<Encoding> from, Encoding to)
 {
+    if (!from)
+        from = Declared(text);
     if (!from && IsUtf8Text(text))
         from = Encoding::Utf8;
     if (from == to)
