@@ -13,6 +13,7 @@ packages=(
   fonts-ipafont-gothic
   desktop-file-utils appstream dpkg-dev file
   libglib2.0-bin trash-cli
+  acl
   "$@"
 )
 

@@ -18,6 +18,7 @@ std::span<const KeyboardAction> KeyboardActions()
         {"ActToolbar", QKeySequence(Qt::CTRL | Qt::Key_T)},
         {"ActOp", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_O)},
         {"ActExit", QKeySequence(Qt::Key_F4)},
+        {"ActGoToLine", QKeySequence(Qt::CTRL | Qt::Key_G)},
     };
     return actions;
 }

@@ -1,10 +1,52 @@
 #include "app/StatusLine.h"
 
+#include <QVariant>
 #include <QWidget>
+
+namespace {
+
+constexpr char kMessageProperty[] = "kivoStatusMessage";
+constexpr char kNoticeProperty[] = "kivoLastingNotice";
+
+void ShowStatus(QWidget* window, const QString& message, const QString& notice)
+{
+    window->setProperty(kMessageProperty, message);
+    QString caption = kStatusPrefix + message;
+    if (!notice.isEmpty())
+        caption = message.isEmpty() ? kStatusPrefix + notice
+                                    : caption + QStringLiteral("   [") + notice + QLatin1Char(']');
+    window->setWindowTitle(caption);
+}
+
+} // namespace
 
 void SayStatus(QWidget* window, const QString& message)
 {
     if (!window || window->windowTitle() == message)
         return;
-    window->setWindowTitle(kStatusPrefix + message);
+    ShowStatus(window, message, LastingNotice(window));
+}
+
+void SetLastingNotice(QWidget* window, const QString& notice)
+{
+    if (!window || LastingNotice(window) == notice)
+        return;
+    window->setProperty(kNoticeProperty, notice);
+    ShowStatus(window, StatusMessage(window), notice);
+}
+
+QString LastingNotice(const QWidget* window)
+{
+    return window ? window->property(kNoticeProperty).toString() : QString();
+}
+
+QString StatusMessage(const QWidget* window)
+{
+    if (!window)
+        return QString();
+    const QVariant said = window->property(kMessageProperty);
+    if (said.isValid())
+        return said.toString();
+    const QString caption = window->windowTitle();
+    return caption.startsWith(kStatusPrefix) ? caption.mid(kStatusPrefix.size()) : QString();
 }

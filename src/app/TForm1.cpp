@@ -23,6 +23,7 @@
 #include "documents/RecoveryWriter.h"
 #include "editing/CompletionCommands.h"
 #include "editing/EditorKeys.h"
+#include "editing/GoToLine.h"
 #include "editing/MemoContextMenu.h"
 #include "editing/TKivoAutoComplete.h"
 #include "files/FilesPanel.h"
@@ -139,6 +140,7 @@ void TForm1::FormCreate(const QStringList& arguments)
     // 3. Files dropped on the window.
     setAcceptDrops(true);
     // 4. Keyboard actions.
+    m_goToLine = new GoToLineBox(t.PnlMemo, [this] { return m_docs->CurrentEditor(); });
     CreateActions();
     BindCommandStrip();
     // 5. The tag names that never get a closing tag.
@@ -209,6 +211,7 @@ void TForm1::CreateActions()
         {QStringLiteral("ActToolbar"), [this] { MToolBarClick(); }},
         {QStringLiteral("ActOp"), [] {}},
         {QStringLiteral("ActExit"), [] {}},
+        {QStringLiteral("ActGoToLine"), [this] { m_goToLine->Ask(); }},
     };
     for (const KeyboardAction& declared : KeyboardActions()) {
         auto* action = new QAction(this);

@@ -16,6 +16,7 @@ class Documents;
 class EditorKeys;
 class OptionsPanel;
 class FilesPanel;
+class GoToLineBox;
 class PanelLayout;
 class PreviewPanel;
 class QAction;
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<PreviewPanel> m_preview;
     std::unique_ptr<WindowSettings> m_settings;
     std::unique_ptr<ColourSchemes> m_schemes;
+    GoToLineBox* m_goToLine = nullptr; // a child of the editor area
     QHash<QString, QAction*> m_actions;
     LayoutColours m_colours;
     bool m_shown = false;

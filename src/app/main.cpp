@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPalette>
+#include <QStringDecoder>
 #include <csignal>
 #include <cstdio>
 
@@ -63,24 +64,57 @@ void SetLook()
     QApplication::setPalette(palette);
 }
 
-// Help and version need no display: they are answered before the
-// application connects to one.
+// Help, version and usage errors need no display: they are answered
+// before the application connects to one (whose platform plugin would end
+// the program when there is none).
 bool AnswerWithoutDisplay(int argc, char** argv, int* status)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const StartRequest request = CommandLine::Parse(arguments);
+    const StartRequest request = CommandLine::Parse(CommandLine::WithoutToolkitOptions(arguments));
     if (request.action == StartRequest::Action::ShowHelp) {
         const QCoreApplication core(argc, argv); // for the program's folder
         Print(stdout, CommandLine::HelpText(ConfigFolder()));
     } else if (request.action == StartRequest::Action::ShowVersion) {
         Print(stdout, CommandLine::VersionText());
+    } else if (request.action == StartRequest::Action::Fail) {
+        Print(stderr, CommandLine::ErrorText(request.error));
+        *status = 2;
+        return true;
     } else {
         return false;
     }
     *status = 0;
     return true;
+}
+
+// The arguments whose bytes are not UTF-8, as Qt shows them (with U+FFFD in
+// place of the bytes it could not read): such a name leads to no file.
+QStringList NamesNotUtf8(int argc, char** argv)
+{
+    QStringList names;
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8(QByteArrayView(argv[i]));
+        if (utf8.hasError())
+            names << QString::fromLocal8Bit(argv[i]);
+    }
+    return names;
+}
+
+// Takes the files whose names are not UTF-8 out of `files`, returning a
+// line for each.
+QStringList RefuseNamesNotUtf8(QStringList& files, const QStringList& badNames)
+{
+    QStringList failures;
+    for (qsizetype i = files.size() - 1; i >= 0; --i) {
+        if (badNames.contains(files.at(i))) {
+            failures.prepend(QStringLiteral("name is not valid UTF-8: %1").arg(files.at(i)));
+            files.removeAt(i);
+        }
+    }
+    return failures;
 }
 
 } // namespace
@@ -102,21 +136,31 @@ int main(int argc, char** argv)
         Print(stderr, CommandLine::ErrorText(request.error));
         return 2;
     }
-    const QStringList files = AbsolutePaths(request.files);
+    // QApplication took its own options out of argv: what is left matches
+    // its arguments one for one.
+    QStringList named = request.files;
+    const QStringList refused = RefuseNamesNotUtf8(named, NamesNotUtf8(argc, argv));
+    const QStringList files = AbsolutePaths(named);
 
     SingleInstance instance(SingleInstance::DefaultSocketPath());
     if (!request.newWindow) {
-        const SingleInstance::HandOver handOver = instance.HandOverOrListen(files);
+        const SingleInstance::HandOver handOver
+            = instance.HandOverOrListen(files, request.encoding);
         if (handOver.delivered) {
-            ReportOnStandardError(handOver.failures);
-            return handOver.failures.isEmpty() ? 0 : 1;
+            const QStringList failures = refused + handOver.failures;
+            ReportOnStandardError(failures);
+            return failures.isEmpty() ? 0 : 1;
         }
     }
 
     SetLook();
     TForm1 form(files);
     if (!request.encoding.isEmpty())
-        ReadNamedFilesAs(form, files, request.encoding);
+        ReportOnStandardError(ReadNamedFilesAs(form, files, request.encoding));
+    if (!refused.isEmpty()) {
+        ReportOnStandardError(refused);
+        SayStatus(&form, QStringLiteral("! ") + refused.last());
+    }
     ServeHandOvers(instance, form);
     form.show();
     return app.exec();

@@ -67,11 +67,15 @@ void DocumentCommands::CheckFilesOnDisk()
         if (now == state.disk || (state.keptOver.exists && now == state.keptOver))
             continue;
         const QString name = ExtractName(path);
-        if (!now.exists) {
-            // Gone: the text now lives only here, so closing must ask.
+        if (!now.exists || KindOfPath(path) != PathKind::RegularFile) {
+            // Gone, or a folder or another kind of thing took its name: the
+            // text now lives only here, so closing must ask.
             if (!docs.IsModified(i)) {
                 docs.SetModifiedMark(i, true);
-                SayStatus(QStringLiteral("! \"%1\" was deleted by another program").arg(name));
+                SayStatus(now.exists
+                        ? QStringLiteral("! \"%1\" was replaced by something that is not a file")
+                              .arg(name)
+                        : QStringLiteral("! \"%1\" was deleted by another program").arg(name));
             }
             continue;
         }
@@ -88,6 +92,8 @@ void DocumentCommands::CheckFilesOnDisk()
         }
         if (ReloadDocument(i))
             SayStatus(QStringLiteral("reloaded \"%1\"").arg(name));
+        else
+            docs.SetModifiedMark(i, true); // what is shown is no longer on disk
     }
     m_checkingDisk = false;
 }

@@ -91,9 +91,11 @@ bool DocumentCommands::MayReplace(const QString& path, SafeWriteOptions* options
     const int index = docs.CurrentIndex();
     const DocumentFileState& state = docs.DocumentStates.at(index);
     const FileIdentity now = FileIdentity::Of(path);
-    // Another program wrote the file since it was read or saved here.
+    // Another program wrote the file since it was read or saved here. (What
+    // is no file any more cannot be written over: that is told as the
+    // failure it is.)
     if (SameFile(path, docs.DocumentFiles.at(index)) && state.disk.exists && now.exists
-        && now != state.disk) {
+        && now != state.disk && KindOfPath(path) == PathKind::RegularFile) {
         const auto answer = prompts.Confirm(
             QStringLiteral("\"%1\" was changed on disk by another program. Replace it with this "
                            "document?")
@@ -164,10 +166,18 @@ void DocumentCommands::MSaveClick()
     if (outcome == SaveOutcome::Declined)
         return;
     if (outcome == SaveOutcome::Failed) {
-        // The user may choose another name; if not, the reason stays shown.
+        // The reason comes first; then the user may choose another name,
+        // and if not, the reason stays shown.
+        const QString failure = QStringLiteral("! failed: %1 (%2)").arg(error, path);
+        SayStatus(failure);
+        if (prompts.ShowError)
+            prompts.ShowError(
+                QStringLiteral("Cannot save \"%1\":\n%2\n\nChoose another name for it "
+                               "in the next window, or cancel to keep editing.")
+                    .arg(path, error));
         MSaveAsClick();
         if (docs.IsModified(docs.CurrentIndex()))
-            SayStatus(QStringLiteral("! failed: %1 (%2)").arg(error, path));
+            SayStatus(failure);
         return;
     }
     MarkSaved(path);

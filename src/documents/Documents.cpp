@@ -388,7 +388,12 @@ void Documents::SetEncoding(const QString& name)
     DocumentEncodings[CurrentIndex()] = name;
     DocumentStates[CurrentIndex()].pristine.clear();
     UpdateBtnCharset();
+    // A change of encoding is a change like any edit, also for a document
+    // modified already: its recovery copy has to record the new one.
+    const bool wasModified = IsModified(CurrentIndex());
     MemoModified();
+    if (wasModified)
+        emit documentEdited(CurrentEditor());
 }
 
 void Documents::BtnSJISClick()

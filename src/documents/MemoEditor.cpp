@@ -375,6 +375,11 @@ void MemoEditor::SetHorizontalOffset(int pixels)
     horizontalScrollBar()->setValue(pixels);
 }
 
+int MemoEditor::LineStart(int index) const
+{
+    return document()->findBlockByNumber(std::clamp(index, 0, LineCount() - 1)).position();
+}
+
 void MemoEditor::ScrollToLine(int displayLine)
 {
     EnsureAllLaidOut();

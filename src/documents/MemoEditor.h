@@ -27,6 +27,7 @@ public:
     void SetText(const QString& text); // split at CR, LF, CR LF or LF CR
     int LineCount() const; // number of text lines (at least 1)
     QString Line(int index) const;
+    int LineStart(int index) const; // position of the line's first character
     void BeginUpdate(); // suspend repainting and scrolling
     void EndUpdate();
     void ClearText();

@@ -68,13 +68,32 @@ int RestoreRecords(DocumentCommands& commands, Documents& docs, RecoveryWriter& 
     return left;
 }
 
+QString UnreadableRecoveryMessage(const QStringList& files)
+{
+    if (files.isEmpty())
+        return QString();
+    constexpr int kNamed = 3;
+    QString names = QStringList(files.mid(0, kNamed)).join(QStringLiteral(", "));
+    if (files.size() > kNamed)
+        names += QStringLiteral(" and %1 more").arg(files.size() - kNamed);
+    return files.size() == 1
+        ? QStringLiteral("! 1 recovery file could not be read: %1").arg(names)
+        : QStringLiteral("! %1 recovery files could not be read: %2").arg(files.size()).arg(names);
+}
+
 void OfferRecovery(
     QWidget* window, DocumentCommands& commands, Documents& docs, RecoveryWriter& writer)
 {
     RecoveryStore& store = writer.Store();
-    const QList<RecoveryRecord> records = store.ClaimOrphans();
+    QStringList unreadable;
+    const QList<RecoveryRecord> records = store.ClaimOrphans(&unreadable);
+    // Files that cannot be read stay where they are, for the user to look
+    // at; told once, after whatever the dialog did.
+    const QString damaged = UnreadableRecoveryMessage(unreadable);
     if (records.isEmpty()) {
         store.Release();
+        if (!damaged.isEmpty())
+            SayStatus(window, damaged);
         return;
     }
     RecoveryDialog dialog(records, window);
@@ -106,4 +125,6 @@ void OfferRecovery(
         SayStatus(window, QStringLiteral("recovered documents kept for the next start"));
         break;
     }
+    if (!damaged.isEmpty())
+        SayStatus(window, damaged);
 }

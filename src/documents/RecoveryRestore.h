@@ -17,7 +17,12 @@ class QWidget;
 int RestoreRecords(DocumentCommands& commands, Documents& docs, RecoveryWriter& writer,
     const QList<RecoveryRecord>& records);
 
+// The status message for recovery files that could not be read, or an
+// empty string when there are none.
+QString UnreadableRecoveryMessage(const QStringList& files);
+
 // At start-up: when earlier runs left recovery files that no running
-// program owns, asks "Restore", "Discard" or "Later" and does it.
+// program owns, asks "Restore", "Discard" or "Later" and does it. Files
+// that cannot be read are kept and told on the status line.
 void OfferRecovery(
     QWidget* window, DocumentCommands& commands, Documents& docs, RecoveryWriter& writer);

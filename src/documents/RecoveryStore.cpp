@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -159,18 +160,19 @@ bool RecoveryStore::Open(QString* error)
 {
     if (IsOpen())
         return true;
-    if (!QDir().mkpath(m_root)) {
-        *error = QStringLiteral("cannot create \"%1\"").arg(m_root);
+    // Copies of private files: nobody but the user may read them.
+    if (!MakePrivateFolder(m_root, error))
         return false;
-    }
+    ::chmod(QFile::encodeName(m_root).constData(), 0700); // made by an older version
     // The folder is made and locked under a name nobody lists, then renamed:
     // another program never sees it without its lock.
     const QString name = QStringLiteral("%1-%2")
                              .arg(QCoreApplication::applicationPid())
                              .arg(QDateTime::currentMSecsSinceEpoch());
     const QString building = m_root + QStringLiteral("/.new-") + name;
-    if (!QDir().mkpath(building)) {
-        *error = QStringLiteral("cannot write in \"%1\"").arg(m_root);
+    if (::mkdir(QFile::encodeName(building).constData(), 0700) != 0) {
+        *error = QStringLiteral("cannot write in \"%1\": %2")
+                     .arg(m_root, QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
     const QByteArray lockPath = QFile::encodeName(building + QLatin1Char('/') + kLockName);
@@ -202,16 +204,22 @@ QString RecoveryStore::FileFor(const QString& id) const
 
 bool RecoveryStore::Write(const QString& id, const RecoveryRecord& record, QString* error)
 {
-    if (!IsOpen()) {
-        *error = QStringLiteral("no recovery folder");
-        return false;
+    // The folder may not have been made at the start, or have been removed
+    // under the running program: it is made afresh.
+    if (IsOpen() && !QFileInfo::exists(m_folder)) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+        m_folder.clear();
     }
-    // The folder may have been removed under the running program.
-    if (!QFileInfo::exists(m_folder)) {
-        *error = QStringLiteral("\"%1\" is gone").arg(m_folder);
+    if (!IsOpen() && !Open(error))
         return false;
-    }
-    return WriteFileSafely(FileFor(id), SerializeRecovery(record), error);
+    SafeWriteOptions options;
+    options.newFileMode = 0600;
+    const SafeWriteResult written
+        = WriteFileSafely(FileFor(id), SerializeRecovery(record), options);
+    if (!written.ok)
+        *error = written.error;
+    return written.ok;
 }
 
 bool RecoveryStore::Adopt(const QString& file, const QString& id, QString* error)
@@ -257,7 +265,7 @@ bool RecoveryStore::OwnerAlive(const QString& folder)
     return ProcessRuns(PidIn(lockFile));
 }
 
-QList<RecoveryRecord> RecoveryStore::ClaimOrphans()
+QList<RecoveryRecord> RecoveryStore::ClaimOrphans(QStringList* unreadable)
 {
     QList<RecoveryRecord> records;
     const QDir root(m_root);
@@ -277,16 +285,23 @@ QList<RecoveryRecord> RecoveryStore::ClaimOrphans()
                 continue;
             }
         }
-        const QList<RecoveryRecord> found = ReadFolder(folder, false);
+        QStringList damaged;
+        const QList<RecoveryRecord> found = ReadFolder(folder, false, &damaged);
+        if (unreadable)
+            *unreadable += damaged;
         if (found.isEmpty()) {
-            // Nothing left to offer: an emptied folder of an old run.
             if (fd >= 0)
                 ::close(fd);
-            if (!entry.fileName().startsWith(QLatin1Char('.')))
-                QDir(folder).removeRecursively();
+            // Nothing left to offer: an emptied folder of an old run goes,
+            // one holding files that cannot be read stays as it is.
+            if (damaged.isEmpty() && !entry.fileName().startsWith(QLatin1Char('.')))
+                RemoveFolderOf(folder, {});
             continue;
         }
-        m_claimed.append({folder, fd});
+        QStringList files;
+        for (const RecoveryRecord& r : found)
+            files << r.file;
+        m_claimed.append({folder, fd, files});
         records += found;
     }
     return records;
@@ -304,8 +319,26 @@ void RecoveryStore::Release()
 void RecoveryStore::DiscardClaimed()
 {
     for (const Claim& c : std::as_const(m_claimed))
-        QDir(c.folder).removeRecursively();
+        RemoveFolderOf(c.folder, c.files);
     Release();
+}
+
+void RecoveryStore::RemoveFolderOf(const QString& folder, const QStringList& records)
+{
+    QDir dir(folder);
+    for (const QString& file : records)
+        QFile::remove(file);
+    // What an interrupted write left beside a record, and the lock.
+    const QStringList leftovers
+        = dir.entryList({QStringLiteral("*") + QLatin1String(kSuffix) + QStringLiteral(".kivo-*")},
+            QDir::Files | QDir::Hidden);
+    for (const QString& name : leftovers)
+        dir.remove(name);
+    const QStringList rest = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (rest == QStringList {QLatin1String(kLockName)}) {
+        dir.remove(QLatin1String(kLockName));
+        dir.rmdir(folder);
+    }
 }
 
 bool RecoveryStore::ReadFile(const QString& file, RecoveryRecord* record, bool withText)
@@ -328,15 +361,19 @@ bool RecoveryStore::ReadFile(const QString& file, RecoveryRecord* record, bool w
     return true;
 }
 
-QList<RecoveryRecord> RecoveryStore::ReadFolder(const QString& folder, bool withText)
+QList<RecoveryRecord> RecoveryStore::ReadFolder(
+    const QString& folder, bool withText, QStringList* unreadable)
 {
     QList<RecoveryRecord> records;
     const QStringList names = QDir(folder).entryList(
         {QStringLiteral("*") + QLatin1String(kSuffix)}, QDir::Files, QDir::Name);
     for (const QString& name : names) {
         RecoveryRecord r;
-        if (ReadFile(folder + QLatin1Char('/') + name, &r, withText))
+        const QString file = folder + QLatin1Char('/') + name;
+        if (ReadFile(file, &r, withText))
             records.append(r);
+        else if (unreadable)
+            unreadable->append(QFileInfo(file).absoluteFilePath());
     }
     std::stable_sort(records.begin(), records.end(),
         [](const RecoveryRecord& a, const RecoveryRecord& b) { return a.tab < b.tab; });

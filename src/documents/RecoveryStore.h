@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // A modified document as a recovery file keeps it: its text and what is
@@ -47,8 +48,8 @@ public:
     static QString DefaultRoot();
     static constexpr const char* kSuffix = ".kivorec";
 
-    // Makes and locks this process's folder. False with a reason when the
-    // root cannot be written.
+    // Makes and locks this process's folder (the root and it readable only by
+    // the user). False with a reason when the root cannot be written.
     bool Open(QString* error);
     bool IsOpen() const { return m_lockFd >= 0; }
     QString Root() const { return m_root; }
@@ -56,7 +57,9 @@ public:
     QString FileFor(const QString& id) const;
 
     // Replaces the record `id` through a temporary file, flushed and renamed,
-    // so that an interrupted write leaves the previous record whole.
+    // so that an interrupted write leaves the previous record whole. A
+    // folder that could not be made, or was removed meanwhile, is made
+    // again first.
     bool Write(const QString& id, const RecoveryRecord& record, QString* error);
     // Moves an existing recovery file into this process's folder as `id`.
     bool Adopt(const QString& file, const QString& id, QString* error);
@@ -67,17 +70,21 @@ public:
     // The records of every folder under the root whose program is gone, in
     // tab order within each folder, without their texts. Those folders stay claimed (locked
     // by this process) until Release or Discard, so that a second program
-    // starting meanwhile does not offer them too.
-    QList<RecoveryRecord> ClaimOrphans();
+    // starting meanwhile does not offer them too. Recovery files that cannot
+    // be read (damaged, or of another version of the program) are added to
+    // `unreadable` and never removed.
+    QList<RecoveryRecord> ClaimOrphans(QStringList* unreadable = nullptr);
     // Gives the claimed folders up again, keeping their files.
     void Release();
-    // Deletes the claimed folders with their files.
+    // Deletes the records of the claimed folders, and each folder that holds
+    // nothing else.
     void DiscardClaimed();
 
     // The whole records, texts included, in a folder; files that do not
     // parse (a temporary file left by an interrupted write, a stranger's
-    // file) are skipped.
-    static QList<RecoveryRecord> ReadFolder(const QString& folder, bool withText);
+    // file) are skipped; recovery files among them go to `unreadable`.
+    static QList<RecoveryRecord> ReadFolder(
+        const QString& folder, bool withText, QStringList* unreadable = nullptr);
     static bool ReadFile(const QString& file, RecoveryRecord* record, bool withText = true);
 
     // Whether the program that made `folder` still runs: its lock is held,
@@ -88,10 +95,15 @@ private:
     QString m_root;
     QString m_folder;
     int m_lockFd = -1;
+    // Removes `records` and what writing them left from `folder`, and the
+    // folder itself when nothing else is in it.
+    static void RemoveFolderOf(const QString& folder, const QStringList& records);
+
     struct Claim
     {
         QString folder;
         int fd;
+        QStringList files; // the records offered from it
     };
     QList<Claim> m_claimed;
 };

@@ -17,15 +17,18 @@ RecoveryWriter::RecoveryWriter(
 {
     m_idle.setSingleShot(true);
     m_max.setSingleShot(true);
+    m_retry.setSingleShot(true);
     SetDelays(kIdleDelayMs, kMaxDelayMs);
     connect(&m_idle, &QTimer::timeout, this, [this] { Flush(); });
     connect(&m_max, &QTimer::timeout, this, [this] { Flush(); });
+    connect(&m_retry, &QTimer::timeout, this, [this] { Flush(); });
     connect(&docs, &Documents::documentEdited, this, &RecoveryWriter::Edited);
     connect(&docs, &Documents::documentSettled, this, &RecoveryWriter::Settled);
 
-    QString error;
-    if (!m_store->Open(&error))
-        TurnOff(error);
+    // Made again at the first write when this fails; until then the first
+    // edit is told at once that it has no copy.
+    if (!m_store->Open(&m_openError) && m_openError.isEmpty())
+        m_openError = QStringLiteral("no recovery folder");
 }
 
 RecoveryWriter::~RecoveryWriter()
@@ -33,10 +36,11 @@ RecoveryWriter::~RecoveryWriter()
     Finish();
 }
 
-void RecoveryWriter::SetDelays(int idleMs, int maxMs)
+void RecoveryWriter::SetDelays(int idleMs, int maxMs, int retryMs)
 {
     m_idle.setInterval(idleMs);
     m_max.setInterval(maxMs);
+    m_retry.setInterval(retryMs);
 }
 
 QString RecoveryWriter::IdOf(MemoEditor* memo)
@@ -47,15 +51,26 @@ QString RecoveryWriter::IdOf(MemoEditor* memo)
     return it.value();
 }
 
+MemoEditor* RecoveryWriter::EditorOf(const QString& id) const
+{
+    for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it) {
+        if (it.value() == id)
+            return it.key();
+    }
+    return nullptr;
+}
+
 void RecoveryWriter::Edited(MemoEditor* memo)
 {
-    if (!m_on) {
-        AnnounceOff(); // a folder that could not be made is told at the first edit
-        return;
-    }
-    if (!memo)
+    if (!memo || m_finished)
         return;
     m_pending.insert(memo);
+    if (!m_openError.isEmpty() && !m_failed.contains(memo)) {
+        // No folder to write into yet: said now, tried at the pause.
+        m_failed.insert(memo);
+        m_reason = m_openError;
+        ShowNotice(false);
+    }
     m_idle.start(); // typing goes on: wait for the next pause
     if (!m_max.isActive())
         m_max.start(); // but not for ever
@@ -64,6 +79,8 @@ void RecoveryWriter::Edited(MemoEditor* memo)
 void RecoveryWriter::Settled(MemoEditor* memo)
 {
     m_pending.remove(memo);
+    if (m_failed.remove(memo))
+        ShowNotice(false); // the document needs no copy any more
     if (!m_onDisk.remove(memo))
         return;
     const QString id = m_ids.value(memo);
@@ -73,8 +90,6 @@ void RecoveryWriter::Settled(MemoEditor* memo)
 
 void RecoveryWriter::Adopt(MemoEditor* memo, const QString& file)
 {
-    if (!m_on)
-        return;
     QString error;
     if (m_store->Adopt(file, IdOf(memo), &error)) {
         m_onDisk.insert(memo);
@@ -88,19 +103,11 @@ void RecoveryWriter::Flush(bool wait)
 {
     m_idle.stop();
     m_max.stop();
-    if (!m_on)
+    m_retry.stop();
+    if (m_finished)
         return;
     RecoveryStore* store = m_store.get();
     QPointer<RecoveryWriter> self(this);
-    const auto failed = [self](const QString& reason) {
-        QMetaObject::invokeMethod(
-            self,
-            [self, reason] {
-                if (self)
-                    self->TurnOff(reason);
-            },
-            Qt::QueuedConnection);
-    };
     for (int i = 0; i < docs.Count(); ++i) {
         MemoEditor* memo = docs.Editor(i);
         if (!m_pending.remove(memo))
@@ -123,10 +130,16 @@ void RecoveryWriter::Flush(bool wait)
         // on the worker.
         record.text = memo->Text();
         m_onDisk.insert(memo);
-        m_worker->Post([store, id, record = std::move(record), failed] {
+        m_worker->Post([store, id, record = std::move(record), self] {
             QString error;
-            if (!store->Write(id, record, &error))
-                failed(error);
+            const bool ok = store->Write(id, record, &error);
+            QMetaObject::invokeMethod(
+                self,
+                [self, id, ok, error] {
+                    if (self)
+                        self->Wrote(id, ok, error);
+                },
+                Qt::QueuedConnection);
         });
     }
     // Editors closed meanwhile are gone from the documents.
@@ -144,26 +157,49 @@ void RecoveryWriter::Flush(bool wait)
         m_worker->Drain();
 }
 
-void RecoveryWriter::TurnOff(const QString& reason)
+void RecoveryWriter::Wrote(const QString& id, bool ok, const QString& reason)
 {
-    if (!m_on)
+    if (m_finished)
         return;
-    m_on = false;
-    m_offReason = reason;
-    m_idle.stop();
-    m_max.stop();
-    m_pending.clear();
-    if (window && window->isVisible())
-        AnnounceOff();
+    if (ok)
+        m_openError.clear(); // the folder exists now
+    MemoEditor* memo = EditorOf(id);
+    int index = -1;
+    for (int i = 0; memo && i < docs.Count(); ++i) {
+        if (docs.Editor(i) == memo)
+            index = i;
+    }
+    if (index < 0) {
+        m_failed.remove(memo);
+    } else if (ok) {
+        m_failed.remove(memo);
+    } else if (docs.IsModified(index)) {
+        // Tried again at the next pause, or after the retry delay when
+        // typing has stopped.
+        m_failed.insert(memo);
+        m_pending.insert(memo);
+        m_reason = reason;
+        if (!m_idle.isActive() && !m_retry.isActive())
+            m_retry.start();
+    }
+    ShowNotice(ok);
 }
 
-void RecoveryWriter::AnnounceOff()
+void RecoveryWriter::ShowNotice(bool writtenAgain)
 {
-    // Said once; editing goes on without recovery files.
-    if (m_announced || !window)
+    if (!window)
         return;
-    m_announced = true;
-    SayStatus(window, QStringLiteral("! recovery off: ") + m_offReason);
+    const bool had = !LastingNotice(window).isEmpty();
+    if (m_failed.isEmpty()) {
+        SetLastingNotice(window, QString());
+        if (had && writtenAgain)
+            SayStatus(window, QStringLiteral("recovery files are written again"));
+        return;
+    }
+    SetLastingNotice(window,
+        QStringLiteral("! no recovery copy of %1 document(s): %2")
+            .arg(m_failed.size())
+            .arg(m_reason));
 }
 
 void RecoveryWriter::Finish()
@@ -173,6 +209,7 @@ void RecoveryWriter::Finish()
     m_finished = true;
     m_idle.stop();
     m_max.stop();
+    m_retry.stop();
     m_pending.clear();
     m_worker->Drain();
     m_store->Close();

@@ -18,6 +18,12 @@ class QWidget;
 // goes on; then the texts are copied and written on a worker thread, so that
 // even a big document's write never holds up the keys. A saved or closed
 // document's file is removed; a clean exit removes the whole folder.
+//
+// A write that fails (a full disk, a size limit, a folder that cannot be
+// made) is tried again for that document at the next pause, and at the
+// latest after RetryDelay. While any modified document has no current
+// recovery copy, the status line keeps a notice saying why; it goes when
+// the copies are written again.
 class RecoveryWriter : public QObject
 {
     Q_OBJECT
@@ -28,11 +34,14 @@ public:
 
     static constexpr int kIdleDelayMs = 2000;
     static constexpr int kMaxDelayMs = 30000;
-    void SetDelays(int idleMs, int maxMs);
+    static constexpr int kRetryDelayMs = 10000;
+    void SetDelays(int idleMs, int maxMs, int retryMs = kRetryDelayMs);
 
     RecoveryStore& Store() { return *m_store; }
-    bool IsOn() const { return m_on; }
-    QString OffReason() const { return m_offReason; }
+    // How many modified documents have no current recovery copy, and why the
+    // last write failed.
+    int DocumentsWithoutCopy() const { return int(m_failed.size()); }
+    QString FailureReason() const { return m_reason; }
 
     // Writes what is pending now (the timers' work), and with `wait` blocks
     // until the worker has written it.
@@ -49,23 +58,29 @@ signals:
 private:
     void Edited(MemoEditor* memo);
     void Settled(MemoEditor* memo);
-    void TurnOff(const QString& reason);
-    void AnnounceOff();
+    // The worker's answer for one document's write.
+    void Wrote(const QString& id, bool ok, const QString& reason);
+    // Shows, updates or clears the lasting notice; `writtenAgain`: a write
+    // has just worked, which is said when it ends the notice.
+    void ShowNotice(bool writtenAgain);
     QString IdOf(MemoEditor* memo);
+    MemoEditor* EditorOf(const QString& id) const;
 
     Documents& docs;
     QWidget* window;
     std::unique_ptr<RecoveryStore> m_store;
     QTimer m_idle;
     QTimer m_max;
+    QTimer m_retry;
     QHash<MemoEditor*, QString> m_ids;
     QSet<MemoEditor*> m_pending;
     QSet<MemoEditor*> m_onDisk;
+    // Documents whose last write failed; they stay pending until one works.
+    QSet<MemoEditor*> m_failed;
+    QString m_reason; // of the last failure
+    QString m_openError; // the folder could not be made at the start
     int m_nextId = 1;
-    bool m_on = true;
     bool m_finished = false;
-    bool m_announced = false; // the status line told that recovery is off
-    QString m_offReason;
     // Last member: its thread is joined before the store goes away.
     std::unique_ptr<SerialTaskQueue> m_worker;
 };

@@ -9,14 +9,16 @@ struct SafeWriteOptions
     // A file without a write bit for anyone is replaced only when the user
     // has agreed to it.
     bool replaceReadOnly = false;
+    // The mode of a file that did not exist yet; -1: what the umask allows.
+    int newFileMode = -1;
 };
 
 struct SafeWriteResult
 {
     bool ok = false;
     QString error; // the system's reason when not ok
-    // A file with several hard links is written in place; when that fails
-    // after the new bytes were safely stored beside it, this copy is kept.
+    // A file rewritten in place whose rewriting failed part-way: the new
+    // bytes were stored safely beside it first, and this copy is kept.
     QString keptCopy;
 };
 
@@ -24,10 +26,18 @@ struct SafeWriteResult
 // or empty file behind. The bytes go to a temporary file in the same folder;
 // every write, the flush to disk and the close are checked before it is
 // renamed over the old file, so a full disk or a size limit leaves the old
-// file as it was. The old file's mode bits, and where the process may its
-// owner and group, are kept. A symbolic link is followed so that the file
-// it points to is replaced, not the link; a file with several hard links is
-// rewritten in place so that every name sees the new text.
+// file as it was. The new file gets everything the old one had besides its
+// bytes: owner, group, mode bits and extended attributes (POSIX ACLs among
+// them). A symbolic link is followed so that the file it points to is
+// replaced, not the link.
+//
+// A file that a rename would change in more than its bytes is rewritten in
+// place instead: one with several hard links (the other names would keep
+// the old text), one whose owner, group or attributes this process cannot
+// give a new file, and one in a folder this process may not write. Its new
+// length is reserved on the disk first, so that a full disk or a size limit
+// is found before a byte of it changes; where the folder allows, a copy of
+// the new bytes is kept beside it until the rewrite is synced.
 SafeWriteResult WriteFileSafely(
     const QString& path, const QByteArray& bytes, const SafeWriteOptions& options = {});
 
@@ -43,3 +53,7 @@ bool IsReadOnlyForEveryone(const QString& path);
 int CreateTemporaryBeside(const QString& target, QByteArray* tempPath);
 bool WriteAllBytes(int fd, const QByteArray& bytes);
 void SyncFolderOf(const QString& path);
+
+// Makes `folder` and every missing folder above it, each new one readable
+// only by its owner (mode 0700); folders that exist keep their modes.
+bool MakePrivateFolder(const QString& folder, QString* error = nullptr);

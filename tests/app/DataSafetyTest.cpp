@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,6 +167,72 @@ TEST_F(DataSafety, AFileChangedByAnotherProgramIsNotOverwrittenSilently)
     answers = {QMessageBox::No};
     Press(Qt::CTRL | Qt::Key_Q);
     EXPECT_EQ(questions.size(), 4);
+}
+
+// rm f.txt; mkdir f.txt (or a pipe in its place): the text lives only in
+// the editor now, as for a deleted file.
+TEST_F(DataSafety, AFileReplacedByAFolderIsADeletedFile)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString&)> replace;
+    } cases[] = {
+        {"a folder", [](const QString& p) { return QDir().mkdir(p); }},
+        {"a named pipe",
+            [](const QString& p) { return mkfifo(QFile::encodeName(p).constData(), 0644) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Make(QStringLiteral("f.txt"), "text\n");
+        Open(path);
+        ASSERT_FALSE(docs().IsModified(0));
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(c.replace(path));
+        form->AppActivate();
+        EXPECT_TRUE(docs().IsModified(0));
+        EXPECT_EQ(memo()->Text(), QStringLiteral("text"));
+        EXPECT_EQ(form->windowTitle(),
+            QStringLiteral(
+                " !KivoEditorPro - ! \"f.txt\" was replaced by something that is not a file"));
+        form->AppActivate(); // told once, asked nothing
+        EXPECT_TRUE(questions.isEmpty());
+        // Saving cannot write over it: the reason, then another name.
+        Save();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].message.contains(QLatin1String("not a regular file")));
+        EXPECT_EQ(saveDialogs, 1);
+        // Closing asks.
+        answers = {QMessageBox::No};
+        Press(Qt::CTRL | Qt::Key_Q);
+        EXPECT_EQ(questions.size(), 1);
+        questions.clear();
+        errors.clear();
+        saveDialogs = 0;
+        QDir().rmdir(path);
+        QFile::remove(path);
+    }
+}
+
+// A file the user may write in a folder they may not (the shared folder of
+// a web site): Ctrl+S writes it in place.
+TEST_F(DataSafety, AWritableFileInAReadOnlyFolderIsSaved)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP()
+            << "root writes any folder; SafeFileWriter's tests run this case as another user";
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/page.html");
+    WriteBytes(path, "<p>old</p>\n");
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    Open(path);
+    Type(QStringLiteral("new"));
+    Save();
+    chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(ReadBytes(path), QByteArray("new<p>old</p>\n"));
+    EXPECT_FALSE(docs().IsModified(0));
+    EXPECT_EQ(saveDialogs, 0);
 }
 
 TEST_F(DataSafety, ModeOwnerAndHardLinksAreKept)

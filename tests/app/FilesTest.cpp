@@ -392,6 +392,12 @@ TEST_F(Files, AFailedWriteLeavesTheOldFileIntact)
         EXPECT_EQ(ReadBytes(path), QByteArray("old content\n"));
         EXPECT_TRUE(docs().IsModified(0));
         EXPECT_EQ(saveDialogs, 1) << "Save offers another name";
+        // The reason comes first: the user knows why before choosing.
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].saveDialogsBefore, 0);
+        EXPECT_TRUE(errors[0].message.contains(QLatin1String("File too large")))
+            << errors[0].message.toStdString();
+        errors.clear();
         EXPECT_EQ(form->windowTitle(),
             QStringLiteral(" !KivoEditorPro - ! failed: File too large (%1)").arg(path));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("big.txt")})

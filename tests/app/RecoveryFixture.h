@@ -58,6 +58,8 @@ protected:
         poll->start(10);
     }
 
+    QString Title() const { return form->windowTitle(); }
+
     // Texts of the documents, in tab order.
     QStringList Texts()
     {

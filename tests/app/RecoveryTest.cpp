@@ -1,9 +1,18 @@
 #include "RecoveryFixture.h"
 #include "documents/TextCodec.h"
 
+#include "app/StatusLine.h"
+#include "app/WindowTree.h"
+#include "controls/KivoMenuButton.h"
+#include "support/SmallDisk.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QStringEncoder>
+#include <csignal>
+#include <functional>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -99,22 +108,109 @@ TEST_F(RecoveryWriting, ACleanExitLeavesNoRecoveryFiles)
     EXPECT_TRUE(Folders().isEmpty()) << Folders().join(' ').toStdString();
 }
 
-TEST_F(RecoveryWriting, AFolderThatCannotBeWrittenTurnsRecoveryOffOnce)
+TEST_F(RecoveryWriting, AFolderRemovedUnderTheProgramIsMadeAgain)
 {
-    // The folder disappears under the running program.
     ASSERT_TRUE(QDir(recovery().Store().Folder()).removeRecursively());
     Type(QStringLiteral("typed"));
     recovery().Flush(true);
-    QTRY_VERIFY_WITH_TIMEOUT(!recovery().IsOn(), 5000);
-    EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("! recovery off: ")))
-        << form->windowTitle().toStdString();
-    // Editing goes on, and the message is not repeated.
-    Press(Qt::CTRL | Qt::Key_N);
-    Type(QStringLiteral("still typing"));
-    recovery().Flush(true);
     QCoreApplication::processEvents();
-    EXPECT_EQ(memo()->Text(), QStringLiteral("still typing"));
-    EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("recovery off")));
+    ASSERT_EQ(Written().size(), 1);
+    EXPECT_EQ(Written()[0].text, QStringLiteral("typed"));
+    EXPECT_EQ(recovery().DocumentsWithoutCopy(), 0);
+    EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("recovery"))) << Title().toStdString();
+}
+
+// One document too big for the disk (here: for the file-size limit) has no
+// copy; the others still get theirs, and it gets its own once it fits.
+TEST_F(RecoveryWriting, AFailedWriteIsTriedAgainForThatDocument)
+{
+    recovery().SetDelays(50, 60000, 100);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    memo()->SetText(QString(100 * 1024, QLatin1Char('b')));
+    Type(QStringLiteral("big "));
+    Press(Qt::CTRL | Qt::Key_N);
+    Type(QStringLiteral("small"));
+    recovery().Flush(true);
+    QTRY_COMPARE_WITH_TIMEOUT(recovery().DocumentsWithoutCopy(), 1, 5000);
+    EXPECT_EQ(Written().size(), 1);
+    EXPECT_EQ(Written().value(0).text, QStringLiteral("small"));
+    const QString notice = QStringLiteral("! no recovery copy of 1 document(s): File too large");
+    EXPECT_TRUE(Title().contains(notice)) << Title().toStdString();
+    // The notice outlasts what is said after it, and typing goes on being
+    // written for the other document.
+    Type(QStringLiteral(" more"));
+    recovery().Flush(true);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Written().value(Written().size() - 1).text, QStringLiteral("small more"), 5000);
+    EXPECT_TRUE(Title().contains(notice)) << Title().toStdString();
+
+    // Room again: the next try writes it without another keystroke.
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QTRY_COMPARE_WITH_TIMEOUT(recovery().DocumentsWithoutCopy(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Written().size(), 2, 5000);
+    EXPECT_TRUE(Written()[0].text.startsWith(QStringLiteral("big b")));
+    EXPECT_FALSE(Title().contains(QStringLiteral("no recovery copy"))) << Title().toStdString();
+    EXPECT_TRUE(Title().endsWith(QStringLiteral("recovery files are written again")))
+        << Title().toStdString();
+}
+
+// A full disk, made free again while the user does nothing.
+TEST_F(RecoveryWriting, AWriteOnAFullDiskIsTriedAgainWhenThereIsRoom)
+{
+    SmallDisk disk(1 << 20);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.WhyNot().toStdString();
+    recovery().SetDelays(50, 60000, 100);
+    // The recovery folder moves to the small disk, which is full.
+    ASSERT_EQ(::mount(QFile::encodeName(disk.Path()).constData(),
+                  QFile::encodeName(Root()).constData(), nullptr, MS_BIND, nullptr),
+        0);
+    struct Unmount
+    {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount {QFile::encodeName(Root())};
+    ASSERT_TRUE(disk.FillLeaving(0));
+
+    Type(QStringLiteral("typed on a full disk"));
+    QTRY_COMPARE_WITH_TIMEOUT(recovery().DocumentsWithoutCopy(), 1, 5000);
+    EXPECT_TRUE(Title().contains(QStringLiteral("! no recovery copy of 1 document(s): ")))
+        << Title().toStdString();
+    EXPECT_TRUE(Title().contains(QStringLiteral("No space left on device")))
+        << Title().toStdString();
+    disk.FreeFiller();
+    QTRY_COMPARE_WITH_TIMEOUT(recovery().DocumentsWithoutCopy(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Written().size(), 1, 5000);
+    EXPECT_EQ(Written()[0].text, QStringLiteral("typed on a full disk"));
+    EXPECT_FALSE(Title().contains(QStringLiteral("no recovery copy"))) << Title().toStdString();
+}
+
+// An encoding chosen after the last keystroke is a change to keep: the
+// copy records it.
+TEST_F(RecoveryWriting, AnEncodingChosenAfterTheLastEditIsRecorded)
+{
+    Type(QStringLiteral("text"));
+    recovery().Flush(true);
+    ASSERT_EQ(Written().size(), 1);
+    EXPECT_EQ(Written()[0].encoding, QStringLiteral("none"));
+    const WindowTree& t = form->ui();
+    for (const auto& [button, name] : {std::pair {t.BtnEUC, "EUC"}, std::pair {t.BtnJIS, "JIS"}}) {
+        QTest::mousePress(t.btnMenuEncoding, Qt::LeftButton);
+        const QPoint centre = button->rect().center();
+        QTest::mouseMove(button, centre);
+        QTest::mouseRelease(t.btnMenuEncoding, Qt::LeftButton, Qt::NoModifier,
+            t.btnMenuEncoding->mapFromGlobal(button->mapToGlobal(centre)));
+        ASSERT_EQ(docs().curEncoding(), QLatin1String(name));
+        recovery().Flush(true);
+        ASSERT_EQ(Written().size(), 1);
+        EXPECT_EQ(Written()[0].encoding, QLatin1String(name));
+    }
 }
 
 // A settings folder where "recovery" cannot be made.
@@ -128,13 +224,24 @@ protected:
     }
 };
 
-TEST_F(RecoveryBlocked, TheFirstEditSaysRecoveryIsOff)
+TEST_F(RecoveryBlocked, TheFirstEditIsToldUntilTheFolderCanBeMade)
 {
-    EXPECT_FALSE(recovery().IsOn());
+    recovery().SetDelays(50, 60000, 100);
     Type(QStringLiteral("typed"));
-    EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("! recovery off: ")))
-        << form->windowTitle().toStdString();
+    const QString notice = QStringLiteral("! no recovery copy of 1 document(s): ");
+    EXPECT_TRUE(Title().contains(notice)) << Title().toStdString();
     EXPECT_EQ(memo()->Text(), QStringLiteral("typed"));
+    Press(Qt::CTRL | Qt::Key_N);
+    // Something else was said since.
+    EXPECT_FALSE(StatusMessage(form.get()).contains(QLatin1String("recovery")))
+        << Title().toStdString();
+    EXPECT_TRUE(Title().contains(notice)) << "the notice stays: " << Title().toStdString();
+
+    ASSERT_TRUE(QFile::remove(Root()));
+    QTRY_COMPARE_WITH_TIMEOUT(recovery().DocumentsWithoutCopy(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Written().size(), 1, 5000);
+    EXPECT_EQ(Written()[0].text, QStringLiteral("typed"));
+    EXPECT_FALSE(Title().contains(notice)) << Title().toStdString();
 }
 
 // ---------------------------------------------------------------- restoring
@@ -281,4 +388,59 @@ TEST_F(RecoveryStart, NothingLeftBehindMeansNoQuestion)
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Folders().size(), 1); // the window's own
+}
+
+// Recovery files this program cannot read are left where they are, and the
+// user is told once: with nothing else to offer, and beside a dialog for
+// the files that can be read.
+TEST_F(RecoveryStart, DamagedRecoveryFilesAreKeptAndTold)
+{
+    const struct
+    {
+        const char* name;
+        std::function<QByteArray(QByteArray)> damage;
+    } cases[] = {
+        {"a byte appended", [](QByteArray b) { return b + "x"; }},
+        {"tab x in the header", [](QByteArray b) { return b.replace("\ntab 0\n", "\ntab x\n"); }},
+        {"another version's file",
+            [](QByteArray b) { return b.replace("KivoEdit recovery 1", "KivoEdit recovery 9"); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool withGoodOne : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (withGoodOne ? ", beside a good one" : ", alone"));
+            QList<RecoveryRecord> left {
+                Record(FilePath(QStringLiteral("bad.txt")), QStringLiteral("damaged"))};
+            if (withGoodOne)
+                left << Record(kUntitledFile, QStringLiteral("good"), 1);
+            LeaveOrphans(left);
+            ASSERT_EQ(Folders().size(), 1);
+            const QString damaged = Root() + QLatin1Char('/') + Folders().at(0) + "/d1.kivorec";
+            const QByteArray bytes = c.damage(ReadBytes(damaged));
+            WriteBytes(damaged, bytes);
+
+            if (withGoodOne) {
+                AnswerDialogWith(QStringLiteral("Restore"));
+                RecoveryFixture::SetUp();
+                QTRY_VERIFY_WITH_TIMEOUT(answered, 5000);
+                ASSERT_EQ(listed.size(), 1);
+                EXPECT_EQ(Texts(), QStringList {QStringLiteral("good")});
+            } else {
+                RecoveryFixture::SetUp();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(Title(),
+                kStatusPrefix + QStringLiteral("! 1 recovery file could not be read: ") + damaged,
+                5000);
+            EXPECT_EQ(ReadBytes(damaged), bytes) << "kept as it was";
+
+            answers.assign(docs().Count(), QMessageBox::No);
+            form->close();
+            form.reset();
+            answered = false;
+            listed.clear();
+            EXPECT_EQ(ReadBytes(damaged), bytes) << "still there after the window closed";
+            QDir(Root()).removeRecursively();
+        }
+    }
 }

@@ -12,6 +12,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 // A real main window, shown and active, whose questions are answered from
 // a script and recorded.
@@ -36,6 +37,9 @@ protected:
         form->commands().prompts.AskSavePath = [this](const QString&) {
             ++saveDialogs;
             return savePath;
+        };
+        form->commands().prompts.ShowError = [this](const QString& message) {
+            errors.push_back({message, saveDialogs});
         };
         form->show();
         form->activateWindow();
@@ -95,4 +99,11 @@ protected:
     QStringList questions;
     QString savePath;
     int saveDialogs = 0;
+    // Error boxes shown, each with the number of save dialogs before it.
+    struct ShownError
+    {
+        QString message;
+        int saveDialogsBefore = 0;
+    };
+    std::vector<ShownError> errors;
 };

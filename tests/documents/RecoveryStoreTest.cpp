@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -259,4 +260,78 @@ TEST_F(RecoveryStoreTest, AnUnwritableRootFailsWithAReason)
     EXPECT_FALSE(store.Open(&error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(store.Write(QStringLiteral("d1"), Record(QStringLiteral("/a"), "x"), &error));
+}
+
+// Copies of private files: the folders made for them and the files are the
+// user's alone, whatever the umask lets other files be.
+TEST_F(RecoveryStoreTest, FoldersAndFilesAreTheUsersAlone)
+{
+    const mode_t mask = ::umask(022);
+    const QString root = dir.filePath(QStringLiteral("config/KivoEdit/recovery"));
+    RecoveryStore store(root);
+    QString error;
+    ASSERT_TRUE(store.Open(&error)) << error.toStdString();
+    ASSERT_TRUE(store.Write(QStringLiteral("d1"), Record(QStringLiteral("/a"), "secret"), &error));
+    ::umask(mask);
+    const auto modeOf = [](const QString& path) {
+        struct stat st
+        {
+        };
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    for (const QString& folder : {dir.filePath(QStringLiteral("config")),
+             dir.filePath(QStringLiteral("config/KivoEdit")), root, store.Folder()})
+        EXPECT_EQ(modeOf(folder), 0700u) << folder.toStdString();
+    EXPECT_EQ(modeOf(store.FileFor(QStringLiteral("d1"))), 0600u);
+    EXPECT_EQ(modeOf(store.Folder() + QStringLiteral("/lock")), 0600u);
+}
+
+// A file that cannot be read is never deleted: not when its folder holds
+// nothing else, not when the records beside it are discarded or restored.
+TEST_F(RecoveryStoreTest, UnreadableFilesAreReportedAndKept)
+{
+    QString deadFolder;
+    QString damaged;
+    {
+        RecoveryStore dead(Root());
+        QString error;
+        ASSERT_TRUE(dead.Open(&error));
+        ASSERT_TRUE(dead.Write(QStringLiteral("d1"), Record(QStringLiteral("/a"), "one"), &error));
+        ASSERT_TRUE(dead.Write(QStringLiteral("d2"), Record(QStringLiteral("/b"), "two"), &error));
+        deadFolder = dead.Folder();
+        damaged = dead.FileFor(QStringLiteral("d2"));
+    }
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("x");
+    file.close();
+    const QByteArray damagedBytes = [&] {
+        QFile f(damaged);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    RecoveryStore next(Root());
+    QString error;
+    ASSERT_TRUE(next.Open(&error));
+    QStringList unreadable;
+    const QList<RecoveryRecord> offered = next.ClaimOrphans(&unreadable);
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered[0].path, QStringLiteral("/a"));
+    EXPECT_EQ(unreadable, QStringList {damaged});
+    next.DiscardClaimed();
+    EXPECT_FALSE(QFileInfo::exists(next.FileFor(QStringLiteral("d1"))));
+    ASSERT_TRUE(QFileInfo::exists(damaged)) << "kept where it was";
+    QFile kept(damaged);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damagedBytes);
+
+    // Alone in its folder, it is still there at the next start, and told.
+    for (int start = 0; start < 2; ++start) {
+        QStringList again;
+        EXPECT_TRUE(next.ClaimOrphans(&again).isEmpty());
+        next.Release();
+        EXPECT_EQ(again, QStringList {damaged});
+        EXPECT_TRUE(QFileInfo::exists(damaged));
+    }
 }

@@ -248,6 +248,21 @@ output)
   [ -L "$work/link.txt" ] || fail "the link was replaced"
   same "$work/real.txt" "$fixtures/text.euc.txt"
   ;;
+links)
+  # A hard-linked OUT keeps its link: both names get the converted text.
+  cp "$fixtures/text.sjis.txt" "$work/a.txt"
+  ln "$work/a.txt" "$work/b.txt"
+  run 0 convert --to euc -o "$work/a.txt" "$work/a.txt"
+  same "$work/a.txt" "$fixtures/text.euc.txt"
+  same "$work/b.txt" "$fixtures/text.euc.txt"
+  [ "$(stat -c %i "$work/a.txt")" = "$(stat -c %i "$work/b.txt")" ] || fail "the hard link was broken"
+  # A symbolic link to a file not made yet stays a link; the file is made.
+  mkdir "$work/sub"
+  ln -s sub/made.txt "$work/dangling.txt"
+  run 0 convert --to euc -o "$work/dangling.txt" "$fixtures/text.sjis.txt"
+  [ -L "$work/dangling.txt" ] || fail "the dangling link was replaced"
+  same "$work/sub/made.txt" "$fixtures/text.euc.txt"
+  ;;
 utf8-input)
   # The editor's UTF-8 rule comes before the Japanese detector: well-formed
   # UTF-8 with a character beyond ASCII, or a byte order mark, is UTF-8.
@@ -447,9 +462,11 @@ errors)
   echo keep >"$work/locked/target"
   chmod 555 "$work/locked"
   if [ ! -w "$work/locked" ]; then # root may write anyway
-    run 1 convert --to euc -o "$work/locked/target" "$fixtures/text.sjis.txt"
-    says "$work/err" "kivoconv: $work/locked/target: cannot write"
-    [ "$(cat "$work/locked/target")" = keep ] || fail "OUT changed in a read-only folder"
+    # A writable OUT in a folder that is not is written in place, as the
+    # editor saves it.
+    run 0 convert --to euc -o "$work/locked/target" "$fixtures/text.sjis.txt"
+    same "$work/locked/target" "$fixtures/text.euc.txt"
+    echo keep >"$work/locked/target"
   fi
   chmod 755 "$work/locked"
   chmod 444 "$work/locked/target"

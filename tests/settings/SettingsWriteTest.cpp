@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -142,8 +143,18 @@ TEST(SettingsWriteFile, CreatesAMissingFolder)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("config/KivoEdit/KivoEdit.ini");
+    const mode_t mask = ::umask(022);
     ASSERT_TRUE(WriteSettingsFile(path, Settings {}));
+    ::umask(mask);
     EXPECT_EQ(ReadAll(path), SettingsFileBytes(Settings {}));
+    // The folders it made and the new file are the user's alone.
+    for (const char* name : {"config", "config/KivoEdit", "config/KivoEdit/KivoEdit.ini"}) {
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(name)).constData(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, S_ISDIR(st.st_mode) ? 0700u : 0600u) << name;
+    }
 }
 
 TEST(SettingsWriteFile, ReportsWhyItCouldNotWrite)

@@ -149,3 +149,28 @@ TEST(CommandLine, VersionAndErrorTexts)
         QStringLiteral(
             "kivoedit: unknown option -x\nTry 'kivoedit --help' for more information.\n"));
 }
+
+// What the toolkit reads for itself is taken out before the program's own
+// options are read, so that usage errors can be told before it starts.
+TEST(CommandLine, LeavesTheToolkitsOptionsToIt)
+{
+    const struct
+    {
+        const char* why;
+        QStringList arguments;
+        QStringList kept;
+    } cases[] = {
+        {"a platform and its value", {"-platform", "offscreen", "a.txt"}, {"a.txt"}},
+        {"two dashes read as one", {"--platform", "xcb", "--bogus"}, {"--bogus"}},
+        {"a value after =", {"-style=fusion", "--new-window"}, {"--new-window"}},
+        {"switches", {"-reverse", "-sync", "a"}, {"a"}},
+        {"our own options stay", {"--encoding", "euc", "-h"}, {"--encoding", "euc", "-h"}},
+        {"after -- every argument is a file", {"a", "--", "-platform", "b"},
+            {"a", "--", "-platform", "b"}},
+        {"an unknown option stays, to be refused", {"-bogus"}, {"-bogus"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(CommandLine::WithoutToolkitOptions(c.arguments), c.kept);
+    }
+}

@@ -86,6 +86,30 @@ TEST_F(HandOver, AFileAlreadyOpenIsShownAgainNotOpenedTwice)
     EXPECT_EQ(docs().CurrentIndex(), 0);
 }
 
+// --encoding goes along with the files: they are read as told, not as
+// detected. A file open with unsaved changes is not read again.
+TEST_F(HandOver, TheEncodingGoesAlongWithTheFiles)
+{
+    runner.Make(QStringLiteral("kana.txt"), QStringLiteral("かな\n").toUtf8());
+    const ProgramRunner::Result r
+        = runner.Run({QStringLiteral("--encoding=euc"), QStringLiteral("kana.txt")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Captions(), QStringList {"kana.txt"});
+    EXPECT_EQ(docs().DocumentEncodings.at(0), QStringLiteral("EUC"));
+    EXPECT_NE(memo()->Text(), QStringLiteral("かな"));
+
+    Type(QStringLiteral("edit "));
+    const ProgramRunner::Result modified
+        = runner.Run({QStringLiteral("--encoding=utf8"), QStringLiteral("kana.txt")});
+    EXPECT_EQ(modified.exitCode, 1);
+    const QStringList lines = ProgramRunner::OwnLines(modified.err);
+    ASSERT_EQ(lines.size(), 1) << modified.err.toStdString();
+    EXPECT_TRUE(lines.first().contains(QLatin1String("unsaved changes")))
+        << lines.first().toStdString();
+    EXPECT_EQ(docs().DocumentEncodings.at(0), QStringLiteral("EUC"));
+    EXPECT_TRUE(memo()->Text().startsWith(QStringLiteral("edit ")));
+}
+
 TEST_F(HandOver, AStartWithoutFilesOnlyRaisesTheWindow)
 {
     form->showMinimized();

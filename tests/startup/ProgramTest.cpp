@@ -2,6 +2,9 @@
 #include "ProgramRunner.h"
 #include "app/startup/CommandLine.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 TEST(Program, AnswersVersionAndHelp)
 {
     ProgramRunner runner;
@@ -42,6 +45,65 @@ TEST(Program, RefusesUnknownOptionsWithUsageError)
                                     "begins with -)")});
     EXPECT_TRUE(r.err.contains(QLatin1String("kivoedit --help")));
     EXPECT_TRUE(r.out.isEmpty());
+}
+
+// Usage errors are told before the program looks for a display, so that
+// they end the same way with one or without.
+TEST(Program, RefusesBadUsageWithoutADisplay)
+{
+    ProgramRunner runner;
+    QProcessEnvironment env = runner.Environment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const struct
+    {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("--bogus")}, "kivoedit: unknown option --bogus"},
+        {{QStringLiteral("--encoding=xyz"), QStringLiteral("a.txt")},
+            "kivoedit: --encoding takes sjis, euc, jis or utf8, not \"xyz\""},
+        {{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--new-window=1")},
+            "kivoedit: --new-window takes no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const ProgramRunner::Result r = runner.Run(c.arguments, &env);
+        EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+        const QStringList lines = ProgramRunner::OwnLines(r.err);
+        ASSERT_FALSE(lines.isEmpty()) << r.err.toStdString();
+        EXPECT_TRUE(lines.first().startsWith(QLatin1String(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("kivoedit --help")));
+    }
+}
+
+// A name in another encoding (a Shift_JIS name from a Windows archive) is
+// told for what it is, not as a missing file.
+TEST(Program, ANameThatIsNotUtf8IsToldSo)
+{
+    ProgramRunner runner;
+    const QByteArray name = "\x83\x65\x83\x58\x83\x67.txt"; // テスト.txt in Shift_JIS
+    const QByteArray path = QFile::encodeName(runner.files.path()) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    // QProcess takes only text arguments: a shell passes the bytes.
+    QProcess window;
+    window.setProcessEnvironment(runner.Environment());
+    window.setWorkingDirectory(runner.files.path());
+    window.start(QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '\\203e\\203X\\203g.txt')\""),
+            QStringLiteral(KIVO_PROGRAM)});
+    ASSERT_TRUE(window.waitForStarted());
+    const QString err = ProgramRunner::WaitForError(window, QStringLiteral("UTF-8"));
+    const QStringList lines = ProgramRunner::OwnLines(err);
+    ASSERT_EQ(lines.size(), 1) << err.toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QLatin1String("kivoedit: name is not valid UTF-8: ")))
+        << lines.first().toStdString();
+    EXPECT_FALSE(err.contains(QLatin1String("No such file"))) << err.toStdString();
+    window.kill();
+    window.waitForFinished();
 }
 
 // A running window, then later starts that hand their files to it: they end

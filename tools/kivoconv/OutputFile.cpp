@@ -1,8 +1,10 @@
 #include "OutputFile.h"
 
+#include "documents/SafeFileWriter.h"
+
+#include <QFile>
+
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,123 +38,6 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
-// The folder part of a path, for the temporary file beside it.
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file a name stands for: a symbolic link's target when it has one,
-// so that the link stays a link; the name itself otherwise.
-std::string ResolvedTarget(const std::string& name)
-{
-    struct stat st
-    {
-    };
-    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return name;
-    char resolved[PATH_MAX];
-    return ::realpath(name.c_str(), resolved) ? std::string(resolved) : name;
-}
-
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// A temporary file that is removed again unless it was renamed into place.
-class TemporaryFile
-{
-public:
-    ~TemporaryFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_path.empty())
-            ::unlink(m_path.c_str());
-    }
-
-    bool create(const std::string& folder, std::string& error)
-    {
-        std::string pattern = folder + "/.kivoconv-XXXXXX";
-        m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (m_fd < 0)
-            return Fail(error, "cannot create a temporary file in " + folder);
-        m_path = pattern;
-        return true;
-    }
-
-    int fd() const { return m_fd; }
-
-    // Closes the file, reporting what the close finds (a delayed write error).
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-    bool renameTo(const std::string& target)
-    {
-        if (::rename(m_path.c_str(), target.c_str()) != 0)
-            return false;
-        m_path.clear();
-        return true;
-    }
-
-private:
-    int m_fd = -1;
-    std::string m_path;
-};
-
-// Gives the new file the old one's owner (where allowed) and mode, or the
-// mode a newly created file gets.
-bool TakeOverAttributes(int fd, const struct stat* old)
-{
-    if (!old)
-        return ::fchmod(fd, NewFileMode()) == 0;
-    // Only root may give a file away; anyone else keeps the file as theirs.
-    if (::fchown(fd, old->st_uid, old->st_gid) != 0 && errno != EPERM)
-        return false;
-    return ::fchmod(fd, old->st_mode & 07777) == 0;
-}
-
-// Makes the rename itself last over a crash. Nothing is lost if this fails:
-// the file is complete either way.
-void SyncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-bool ReplaceFile(
-    const std::string& target, const struct stat* old, std::string_view bytes, std::string& error)
-{
-    const std::string folder = FolderOf(target);
-    TemporaryFile temp;
-    if (!temp.create(folder, error))
-        return false;
-    if (!WriteAll(temp.fd(), bytes))
-        return Fail(error, "");
-    if (!TakeOverAttributes(temp.fd(), old))
-        return Fail(error, "cannot set the file's owner or mode");
-    // A write error can show only when the data reach the disk.
-    if (::fsync(temp.fd()) != 0 || !temp.close())
-        return Fail(error, "");
-    if (!temp.renameTo(target))
-        return Fail(error, "cannot rename the temporary file over it");
-    SyncFolder(folder);
-    return true;
-}
-
 // A named pipe or a device is opened and written as it is: replacing it by
 // a regular file would take its place in the file system.
 bool WriteInto(const std::string& target, std::string_view bytes, std::string& error)
@@ -175,24 +60,35 @@ bool WriteOutput(const std::string& name, std::string_view bytes, std::string& e
     if (name.empty() || name == "-")
         return WriteAll(STDOUT_FILENO, bytes) || Fail(error, "");
 
-    const std::string target = ResolvedTarget(name);
+    // Through a symbolic link, to the file it points to.
     struct stat st
     {
     };
-    if (::stat(target.c_str(), &st) != 0) {
-        if (errno != ENOENT)
+    if (::stat(name.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
             return Fail(error, "");
-        return ReplaceFile(target, nullptr, bytes, error);
-    }
-    if (S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
+        }
+        if (!S_ISREG(st.st_mode))
+            return WriteInto(name, bytes, error);
+        // The rename needs only the folder's permission; a file we may not
+        // write to is not ours to replace either.
+        if (::access(name.c_str(), W_OK) != 0)
+            return Fail(error, "");
+    } else if (errno != ENOENT) {
         return Fail(error, "");
     }
-    if (!S_ISREG(st.st_mode))
-        return WriteInto(target, bytes, error);
-    // The rename needs only the folder's permission; a file we may not
-    // write to is not ours to replace either.
-    if (::access(target.c_str(), W_OK) != 0)
-        return Fail(error, "");
-    return ReplaceFile(target, &st, bytes, error);
+    // The editor's own writer: a temporary file renamed over the old one,
+    // or for a hard-linked file a rewrite in place with its space reserved
+    // first; a dangling symbolic link gets the file it names created.
+    SafeWriteOptions options;
+    options.replaceReadOnly = true; // asked for on the command line
+    const SafeWriteResult written = WriteFileSafely(QFile::decodeName(name.c_str()),
+        QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), options);
+    if (written.ok)
+        return true;
+    error = written.error.toStdString();
+    if (!written.keptCopy.isEmpty())
+        error += "; the new text is in " + QFile::encodeName(written.keptCopy).toStdString();
+    return false;
 }

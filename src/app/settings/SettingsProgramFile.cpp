@@ -1,7 +1,7 @@
 #include "app/settings/ConfigFolder.h"
 #include "app/settings/SettingsFile.h"
+#include "documents/SafeFileWriter.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <cstdio>
@@ -17,7 +17,7 @@ bool SaveSettingsFile(const Settings& settings)
     // Windows started with --new-window share the file: one writes at a
     // time. Each write replaces the file whole, so should the lock not come
     // (a hung holder), writing anyway still leaves a complete file.
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    MakePrivateFolder(QFileInfo(path).absolutePath());
     QLockFile lock(path + QStringLiteral(".lock"));
     lock.tryLock(5000);
     QString error;

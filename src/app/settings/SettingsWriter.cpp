@@ -1,7 +1,6 @@
 #include "app/settings/SettingsFile.h"
 #include "documents/SafeFileWriter.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 QStringList SettingsFileLines(const Settings& settings)
@@ -41,14 +40,18 @@ bool WriteSettingsFile(const QString& path, const Settings& settings, QString* e
         return false;
     };
 
+    // Folders made for it, and a new settings file, are the user's alone.
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("cannot create folder %1").arg(folder));
+    QString reason;
+    if (!MakePrivateFolder(folder, &reason))
+        return fail(reason);
 
     // Every write and the flush are checked before the old file is
     // replaced, so a full disk never leaves an empty settings file.
-    QString reason;
-    if (!WriteFileSafely(path, SettingsFileBytes(settings), &reason))
-        return fail(reason);
+    SafeWriteOptions options;
+    options.newFileMode = 0600;
+    const SafeWriteResult written = WriteFileSafely(path, SettingsFileBytes(settings), options);
+    if (!written.ok)
+        return fail(written.error);
     return true;
 }

@@ -1,5 +1,8 @@
 #include "app/startup/CommandLine.h"
 
+#include <algorithm>
+#include <iterator>
+
 #ifndef KIVO_VERSION
 #define KIVO_VERSION "0"
 #endif
@@ -106,6 +109,41 @@ StartRequest CommandLine::Parse(
         request.error = firstError;
     }
     return request;
+}
+
+QStringList CommandLine::WithoutToolkitOptions(const QStringList& arguments)
+{
+    // Those with a value in the next argument, then the switches.
+    static const char* const withValue[] = {"platform", "platformpluginpath", "platformtheme",
+        "plugin", "qwindowgeometry", "geometry", "qwindowtitle", "title", "qwindowicon", "icon",
+        "display", "name", "session", "style", "stylesheet"};
+    static const char* const switches[]
+        = {"reverse", "nograb", "dograb", "sync", "widgetcount", "testability"};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (arg == QLatin1String("--")) {
+            kept += arguments.mid(i);
+            break;
+        }
+        // The toolkit reads "--platform" as "-platform".
+        const QString name = arg.startsWith(QLatin1String("--")) ? arg.mid(2)
+            : arg.startsWith(u'-')                               ? arg.mid(1)
+                                                                 : QString();
+        const auto matches = [&](const char* option) { return name == QLatin1String(option); };
+        if (!name.isEmpty() && std::any_of(std::begin(withValue), std::end(withValue), matches)) {
+            ++i; // and its value
+            continue;
+        }
+        if (!name.isEmpty()
+            && (std::any_of(std::begin(switches), std::end(switches), matches)
+                || name.startsWith(QLatin1String("style="))
+                || name.startsWith(QLatin1String("stylesheet="))
+                || name.startsWith(QLatin1String("qmljsdebugger="))))
+            continue;
+        kept << arg;
+    }
+    return kept;
 }
 
 QString CommandLine::UsageLine()

@@ -41,6 +41,11 @@ public:
     static StartRequest Parse(const QStringList& arguments,
         std::span<const CommandLineOption> options = CommandLineOptions());
 
+    // `arguments` without the options the toolkit takes for itself when the
+    // application starts ("-platform offscreen", "-style=fusion", ...), so
+    // that they can be read before it starts. "--" ends them as it ends ours.
+    static QStringList WithoutToolkitOptions(const QStringList& arguments);
+
     static QString UsageLine();
     // The full help; `settingsFolder` is where the settings file is kept.
     static QString HelpText(const QString& settingsFolder);

@@ -23,6 +23,28 @@ QByteArray EncodeInstanceFrame(const QStringList& strings)
     return frame + body;
 }
 
+QStringList EncodeInstanceRequest(const InstanceRequest& request)
+{
+    QStringList strings;
+    if (!request.encoding.isEmpty())
+        strings << QStringLiteral("encoding=") + request.encoding;
+    return strings + request.files;
+}
+
+InstanceRequest DecodeInstanceRequest(const QStringList& strings)
+{
+    InstanceRequest request;
+    for (const QString& s : strings) {
+        if (s.startsWith(u'/'))
+            request.files << s;
+        else if (s.startsWith(QLatin1String("encoding=")))
+            request.encoding = s.mid(9);
+        else
+            request.unknownOptions << s;
+    }
+    return request;
+}
+
 InstanceFrameRead TakeInstanceFrame(QByteArray& buffer)
 {
     InstanceFrameRead read;

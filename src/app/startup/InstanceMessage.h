@@ -22,6 +22,19 @@ struct InstanceFrameRead
     QStringList strings; // Complete: the list
 };
 
+// What a later start asks of the running window: files to open, and the
+// encoding to read them in when one was given. It travels as the list of a
+// frame: the files as absolute paths (they begin with "/"), and before them
+// each option as "name=value".
+struct InstanceRequest
+{
+    QStringList files;
+    QString encoding; // "SJIS", "EUC", "JIS", "UTF8" or empty: as detected
+    QStringList unknownOptions; // options of a newer program, read back
+};
+QStringList EncodeInstanceRequest(const InstanceRequest& request);
+InstanceRequest DecodeInstanceRequest(const QStringList& strings);
+
 // Takes one frame from the front of `buffer` when it is all there, removing
 // it from the buffer. A wrong tag or version, or a length beyond the limit,
 // is Bad, and the buffer is left as it was.

@@ -5,6 +5,7 @@
 #include "app/startup/SingleInstance.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
+#include "documents/TextCodec.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -12,11 +13,10 @@
 
 namespace {
 
-QString StatusMessage(const TForm1& form)
+// The status line's message without its leading "!".
+QString FailureOf(const TForm1& form)
 {
-    QString status = form.windowTitle();
-    if (status.startsWith(kStatusPrefix))
-        status = status.mid(kStatusPrefix.size());
+    QString status = StatusMessage(&form);
     while (status.startsWith(u'!') || status.startsWith(u' '))
         status.remove(0, 1);
     return status;
@@ -32,20 +32,29 @@ QStringList OpenNamedFiles(TForm1& form, const QStringList& paths)
             continue;
         form.commands().AddFile(path);
         if (form.docs().IndexOfFile(QFileInfo(path).absoluteFilePath()) < 0)
-            failures << StatusMessage(form);
+            failures << FailureOf(form);
     }
     return failures;
 }
 
-void ReadNamedFilesAs(TForm1& form, const QStringList& paths, const QString& encoding)
+QStringList ReadNamedFilesAs(TForm1& form, const QStringList& paths, const QString& encoding)
 {
+    QStringList failures;
     const int current = form.docs().CurrentIndex();
     for (const QString& path : paths) {
         const int index = form.docs().IndexOfFile(QFileInfo(path).absoluteFilePath());
-        if (index >= 0 && !form.docs().IsModified(index))
-            form.commands().ReloadDocument(index, encoding);
+        if (index < 0)
+            continue; // told already: it did not open
+        if (form.docs().IsModified(index)) {
+            failures << QStringLiteral("%1 is open with unsaved changes; not read again as %2")
+                            .arg(path, EncodingDisplayName(encoding));
+            continue;
+        }
+        if (!form.commands().ReloadDocument(index, encoding))
+            failures << FailureOf(form);
     }
     form.docs().TabChange(current); // the encoding button follows the current document
+    return failures;
 }
 
 void ReportOnStandardError(const QStringList& lines)
@@ -66,7 +75,7 @@ void RaiseWindow(TForm1& form)
 
 void ServeHandOvers(SingleInstance& instance, TForm1& form)
 {
-    instance.OpenFiles = [&form](const QStringList& files) {
+    instance.OpenFiles = [&form](const QStringList& files, const QString& encoding) {
         // While a question box waits (closing asks about each modified
         // document in turn), new tabs would slip under the question: the
         // files are refused, and the window comes forward to be answered.
@@ -77,7 +86,9 @@ void ServeHandOvers(SingleInstance& instance, TForm1& form)
                 : QStringList {QStringLiteral(
                     "KivoEdit is waiting for the answer to a question; open the files after it")};
         }
-        const QStringList failures = OpenNamedFiles(form, files);
+        QStringList failures = OpenNamedFiles(form, files);
+        if (!encoding.isEmpty())
+            failures += ReadNamedFilesAs(form, files, encoding);
         RaiseWindow(form);
         return failures;
     };

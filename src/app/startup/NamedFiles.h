@@ -14,7 +14,9 @@ QStringList OpenNamedFiles(TForm1& form, const QStringList& paths);
 
 // Reads each of the named files that is open again as `encoding` ("SJIS",
 // "EUC", "JIS" or "UTF8"), for files whose encoding is guessed wrong.
-void ReadNamedFilesAs(TForm1& form, const QStringList& paths, const QString& encoding);
+// Returns one line for each that could not be: one with unsaved changes is
+// left as it is.
+QStringList ReadNamedFilesAs(TForm1& form, const QStringList& paths, const QString& encoding);
 
 // Writes each line to standard error after "kivoedit: ".
 void ReportOnStandardError(const QStringList& lines);

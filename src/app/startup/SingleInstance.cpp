@@ -40,7 +40,8 @@ bool SingleInstance::IsListening() const
     return m_server && m_server->isListening();
 }
 
-SingleInstance::HandOver SingleInstance::HandOverOrListen(const QStringList& files)
+SingleInstance::HandOver SingleInstance::HandOverOrListen(
+    const QStringList& files, const QString& encoding)
 {
     QLockFile lock(m_path + QStringLiteral(".lock"));
     // A lock left by a program that died is taken over (QLockFile checks
@@ -51,17 +52,17 @@ SingleInstance::HandOver SingleInstance::HandOverOrListen(const QStringList& fil
     socket.connectToServer(m_path);
     if (socket.waitForConnected(2000)) {
         lock.unlock();
-        return Deliver(socket, files);
+        return Deliver(socket, EncodeInstanceRequest({files, encoding, {}}));
     }
     Listen();
     return {};
 }
 
-SingleInstance::HandOver SingleInstance::Deliver(QLocalSocket& socket, const QStringList& files)
+SingleInstance::HandOver SingleInstance::Deliver(QLocalSocket& socket, const QStringList& strings)
 {
     HandOver result;
     result.delivered = true;
-    socket.write(EncodeInstanceFrame(files));
+    socket.write(EncodeInstanceFrame(strings));
     socket.flush();
     QByteArray answer;
     for (;;) {
@@ -112,8 +113,16 @@ void SingleInstance::Serve(QLocalSocket* client)
         if (read.status == InstanceFrameRead::Incomplete)
             return;
         QStringList failures;
-        if (read.status == InstanceFrameRead::Complete && OpenFiles)
-            failures = OpenFiles(read.strings);
+        if (read.status == InstanceFrameRead::Complete) {
+            const InstanceRequest request = DecodeInstanceRequest(read.strings);
+            // Better no file than files opened other than asked.
+            for (const QString& option : request.unknownOptions)
+                failures << QStringLiteral("the running KivoEdit does not know \"%1\"; use "
+                                           "--new-window for a window of its own")
+                                .arg(option);
+            if (failures.isEmpty() && OpenFiles)
+                failures = OpenFiles(request.files, request.encoding);
+        }
         if (read.status == InstanceFrameRead::Complete)
             client->write(EncodeInstanceFrame(failures));
         client->disconnectFromServer(); // after the answer is written

@@ -28,23 +28,25 @@ public:
 
     // Under a lock beside the socket, so that two starts at the same moment
     // agree on which one listens: when an instance listens on the socket,
-    // hands it `files` (absolute paths) and waits for its answer; otherwise
-    // replaces a stale socket with one of its own and listens.
-    HandOver HandOverOrListen(const QStringList& files);
+    // hands it `files` (absolute paths) and `encoding` (empty: as detected)
+    // and waits for its answer; otherwise replaces a stale socket with one
+    // of its own and listens.
+    HandOver HandOverOrListen(const QStringList& files, const QString& encoding = QString());
 
     bool IsListening() const;
     QString ListenError() const { return m_listenError; }
     QString SocketPath() const { return m_path; }
 
-    // Opens the files a later start hands over, and returns one line for
-    // each file that did not open. Called on the listening side.
-    std::function<QStringList(const QStringList& files)> OpenFiles;
+    // Opens the files a later start hands over, read in `encoding` when it
+    // is not empty, and returns one line for each file that did not open.
+    // Called on the listening side.
+    std::function<QStringList(const QStringList& files, const QString& encoding)> OpenFiles;
 
     // How long a later start waits for the running window's answer.
     int answerTimeoutMs = 30000;
 
 private:
-    HandOver Deliver(QLocalSocket& socket, const QStringList& files);
+    HandOver Deliver(QLocalSocket& socket, const QStringList& strings);
     bool Listen();
     void Serve(QLocalSocket* client);
 
