@@ -271,9 +271,11 @@ void FilesPanel::FLKeyDown(int& key, Qt::KeyboardModifiers)
     }
 }
 
-void FilesPanel::FLKeyUp(int& key, Qt::KeyboardModifiers)
+void FilesPanel::FLKeyUp(int& key, Qt::KeyboardModifiers shift)
 {
-    const bool ctrl = CtrlHeld && CtrlHeld();
+    // The key itself tells when Ctrl is down: the tracked state starts over
+    // when the window is activated again, as after a paste's progress window.
+    const bool ctrl = (CtrlHeld && CtrlHeld()) || shift.testFlag(Qt::ControlModifier);
     // The release of the Enter that ended a naming keeps what the naming
     // said on the status line.
     const bool namingEnter = m_keepNamingStatus && (key == Qt::Key_Return || key == Qt::Key_Enter);
