@@ -12,6 +12,7 @@ packages=(
   xvfb xauth imagemagick openbox
   fonts-ipafont-gothic
   desktop-file-utils appstream dpkg-dev file lintian
+  libglib2.0-bin trash-cli
   acl
   "$@"
 )

@@ -341,6 +341,9 @@ void TForm1::AppActivate()
     m_docs->FMouseFocus = m_options->widgets().CbMouseFocus->isChecked();
     CtrlHeld = false;
     ShiftHeld = false;
+    // A paste under way moves files that documents follow only when it ends.
+    if (m_files->Pasting())
+        return;
     // Changes made on disk while the program was inactive appear.
     if (isVisible() && PanelLayout::Showing(t.pnlFL))
         m_files->FL->Reload();

@@ -381,6 +381,23 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* erro
     return result.ok;
 }
 
+// The pieces of the checked write that the streaming copy shares.
+int CreateTemporaryBeside(const QString& target, QByteArray* tempPath)
+{
+    const QFileInfo info(target);
+    return CreateTemporary(info.absolutePath(), info.fileName(), tempPath);
+}
+
+bool WriteAllBytes(int fd, const QByteArray& bytes)
+{
+    return WriteAll(fd, bytes);
+}
+
+void SyncFolderOf(const QString& path)
+{
+    SyncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
+}
+
 bool MakePrivateFolder(const QString& folder, QString* error)
 {
     const QString clean = QDir::cleanPath(QDir(folder).absolutePath());

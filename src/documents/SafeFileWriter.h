@@ -47,6 +47,13 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* erro
 // True when the file exists and has no write bit for anyone.
 bool IsReadOnlyForEveryone(const QString& path);
 
+// Shared with the streaming copy (SafeFileCopy): a new file beside `target`
+// named after it and created exclusively (its path in `tempPath`); writing
+// every byte (false with errno set); flushing the folder that holds `path`.
+int CreateTemporaryBeside(const QString& target, QByteArray* tempPath);
+bool WriteAllBytes(int fd, const QByteArray& bytes);
+void SyncFolderOf(const QString& path);
+
 // Makes `folder` and every missing folder above it, each new one readable
 // only by its owner (mode 0700); folders that exist keep their modes.
 bool MakePrivateFolder(const QString& folder, QString* error = nullptr);

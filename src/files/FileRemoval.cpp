@@ -1,5 +1,7 @@
 #include "files/FileRemoval.h"
 
+#include "files/FreedesktopTrash.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,8 +26,10 @@ RemovalOutcome SendToTrash(const QStringList& paths, const std::function<bool()>
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink())
             continue;
-        if (QFile::moveToTrash(path))
+        if (MoveToTrash(path).ok) {
+            outcome.removed << path;
             continue;
+        }
         if (choice == NotAsked)
             choice = askPermanent && askPermanent() ? Permanent : Keep;
         if (choice == Keep) {
@@ -38,6 +42,7 @@ RemovalOutcome SendToTrash(const QStringList& paths, const std::function<bool()>
                 = QStringLiteral("cannot delete '") + info.fileName() + QLatin1Char('\'');
             return outcome;
         }
+        outcome.removed << path;
     }
     return outcome;
 }

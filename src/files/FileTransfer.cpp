@@ -1,11 +1,11 @@
 #include "files/FileTransfer.h"
 
+#include "documents/SafeFileCopy.h"
 #include "files/FolderRows.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +23,12 @@ QString Quoted(const QString& path)
 QString SystemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A failure as the status line tells it: the reason, then the name.
+QString Named(const QString& reason, const QString& path)
+{
+    return reason + QStringLiteral(" (") + QFileInfo(path).fileName() + QLatin1Char(')');
 }
 
 // A folder that is really a folder (not a link to one).
@@ -63,10 +69,17 @@ private:
         m_reason = reason;
         return Result::Failed;
     }
+    Result Moved(const QString& source, const QString& target)
+    {
+        if (m_hooks.moved)
+            m_hooks.moved(source, target);
+        return Result::Ok;
+    }
 
     bool m_move;
     const TransferHooks& m_hooks;
     QString m_reason;
+    bool m_notRegular = false;
 };
 
 QString Transfer::Refusal(const QString& source, const QString& targetFolder) const
@@ -96,8 +109,10 @@ TransferOutcome Transfer::Run(const QStringList& sources, const QString& targetF
         return outcome;
     }
     for (const QString& source : sources) {
-        if (!Exists(QFileInfo(source)))
+        if (!Exists(QFileInfo(source))) {
+            outcome.missing << source;
             continue;
+        }
         if (const QString refusal = Refusal(source, targetFolder); !refusal.isEmpty()) {
             outcome.kind = TransferOutcome::Failed;
             outcome.reason = refusal;
@@ -127,6 +142,7 @@ TransferOutcome Transfer::Run(const QStringList& sources, const QString& targetF
         if (r == Result::Failed) {
             outcome.kind = TransferOutcome::Failed;
             outcome.reason = m_reason;
+            outcome.notRegularFile = m_notRegular;
             return outcome;
         }
         if (r == Result::Ok)
@@ -164,8 +180,7 @@ Transfer::Result Transfer::CopyFolder(const QString& source, const QString& targ
 {
     const bool created = !Exists(QFileInfo(target));
     if (created && !QDir().mkdir(target))
-        return Fail(
-            QStringLiteral("cannot make ") + Quoted(target) + QStringLiteral(": ") + SystemError());
+        return Fail(Named(SystemError(), target));
     const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     Result result = Result::Ok;
     for (const QString& name : QDir(source).entryList(all, QDir::Name)) {
@@ -199,41 +214,19 @@ Transfer::Result Transfer::CopyFolder(const QString& source, const QString& targ
 
 Transfer::Result Transfer::CopyFile(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("cannot read ") + Quoted(source) + QStringLiteral(": ")
-            + in.errorString());
-    // The new file is written beside the target under a temporary name and
-    // takes the target's name only when complete.
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return Fail(QStringLiteral("cannot write ") + Quoted(target) + QStringLiteral(": ")
-            + out.errorString());
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    while (true) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            out.cancelWriting();
-            return Fail(QStringLiteral("cannot read ") + Quoted(source) + QStringLiteral(": ")
-                + in.errorString());
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer.constData(), n) != n)
-            break; // commit reports the error
+    const SafeCopyResult copy = CopyFileSafely(source, target, m_hooks.copied);
+    switch (copy.kind) {
+    case SafeCopyResult::Copied:
+        return Result::Ok;
+    case SafeCopyResult::NotRegular:
+        m_notRegular = true;
+        return Fail(Named(QStringLiteral("not a regular file"), source));
+    case SafeCopyResult::Cancelled:
+        return Result::Cancelled;
+    case SafeCopyResult::Failed:
+        break;
     }
-    if (!out.commit())
-        return Fail(QStringLiteral("cannot write ") + Quoted(target) + QStringLiteral(": ")
-            + out.errorString());
-    // Keep the permissions and the last-write time, as a file manager does.
-    QFile::setPermissions(target, in.permissions());
-    struct stat st;
-    if (::stat(QFile::encodeName(source).constData(), &st) == 0) {
-        const timespec times[2] = {st.st_atim, st.st_mtim};
-        ::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0);
-    }
-    return Result::Ok;
+    return Fail(Named(copy.error, source));
 }
 
 Transfer::Result Transfer::CopyLink(const QString& source, const QString& target)
@@ -242,16 +235,13 @@ Transfer::Result Transfer::CopyLink(const QString& source, const QString& target
     QByteArray points(4096, Qt::Uninitialized);
     const ssize_t n = ::readlink(from.constData(), points.data(), points.size());
     if (n < 0)
-        return Fail(
-            QStringLiteral("cannot read ") + Quoted(source) + QStringLiteral(": ") + SystemError());
+        return Fail(Named(SystemError(), source));
     points.truncate(n);
     const QByteArray to = QFile::encodeName(target);
     if (Exists(QFileInfo(target)) && ::unlink(to.constData()) != 0)
-        return Fail(QStringLiteral("cannot replace ") + Quoted(target) + QStringLiteral(": ")
-            + SystemError());
+        return Fail(Named(SystemError(), target));
     if (::symlink(points.constData(), to.constData()) != 0)
-        return Fail(QStringLiteral("cannot write ") + Quoted(target) + QStringLiteral(": ")
-            + SystemError());
+        return Fail(Named(SystemError(), target));
     return Result::Ok;
 }
 
@@ -284,11 +274,10 @@ Transfer::Result Transfer::MoveItem(const QString& source, const QString& target
         return Result::Ok;
     }
     if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
-        return Result::Ok;
+        return Moved(source, target);
     if (errno == EXDEV)
         return MoveAcrossVolumes(source, target);
-    return Fail(
-        QStringLiteral("cannot move ") + Quoted(source) + QStringLiteral(": ") + SystemError());
+    return Fail(Named(SystemError(), source));
 }
 
 Transfer::Result Transfer::MoveAcrossVolumes(const QString& source, const QString& target)
@@ -304,7 +293,7 @@ Transfer::Result Transfer::MoveAcrossVolumes(const QString& source, const QStrin
         = IsRealFolder(from) ? QDir(source).removeRecursively() : QFile::remove(source);
     if (!removed)
         return Fail(QStringLiteral("copied, but cannot remove ") + Quoted(source));
-    return Result::Ok;
+    return Moved(source, target);
 }
 
 // The check after a copy across volumes: the same entries, every file of
@@ -336,6 +325,45 @@ TransferOutcome TransferItems(
     const QStringList& sources, const QString& targetFolder, bool move, const TransferHooks& hooks)
 {
     return Transfer(move, hooks).Run(sources, targetFolder);
+}
+
+namespace {
+
+// The bytes of the regular files at and under `path`, links not followed.
+qint64 BytesUnder(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    if (S_ISREG(st.st_mode))
+        return st.st_size;
+    if (!S_ISDIR(st.st_mode))
+        return 0;
+    qint64 total = 0;
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString& name : QDir(path).entryList(all))
+        total += BytesUnder(JoinPath(path, name));
+    return total;
+}
+
+dev_t DeviceOf(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : dev_t(-1);
+}
+
+} // namespace
+
+qint64 TransferSize(const QStringList& sources, const QString& targetFolder, bool move)
+{
+    const dev_t target = DeviceOf(targetFolder);
+    qint64 total = 0;
+    for (const QString& source : sources) {
+        if (move && DeviceOf(source) == target)
+            continue; // renamed, nothing written
+        total += BytesUnder(source);
+    }
+    return total;
 }
 
 bool IsSameOrInside(const QString& path, const QString& folder)

@@ -7,27 +7,29 @@
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
+#include "documents/FileIdentity.h"
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
 #include "files/FileRemoval.h"
 #include "files/FileTexts.h"
 #include "files/FileTransfer.h"
 #include "files/FolderRows.h"
+#include "files/PasteRun.h"
 #include "files/TKivoFileListBox.h"
 #include "files/TKivoFilterComboBox.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 
@@ -58,37 +60,13 @@ bool RenameNoReplace(const QString& from, const QString& to)
     return ::rename(a.constData(), b.constData()) == 0;
 }
 
-// Shows a progress window once a run has taken half a second.
-class PasteProgress
+// A name the file system holds that is not valid UTF-8 reaches the list
+// with replacement characters, which name no file.
+bool NameIsNotUtf8(const QString& path)
 {
-public:
-    explicit PasteProgress(QWidget* owner)
-        : m_owner(owner)
-    {
-        m_clock.start();
-    }
-
-    bool Step(const QString& path)
-    {
-        if (!m_dialog && m_clock.elapsed() >= 500) {
-            m_dialog = std::make_unique<QProgressDialog>(m_owner);
-            m_dialog->setWindowModality(Qt::WindowModal);
-            m_dialog->setRange(0, 0);
-            m_dialog->setMinimumDuration(0);
-            m_dialog->show();
-        }
-        if (!m_dialog)
-            return true;
-        m_dialog->setLabelText(QFileInfo(path).fileName());
-        QApplication::processEvents();
-        return !m_dialog->wasCanceled();
-    }
-
-private:
-    QWidget* m_owner;
-    QElapsedTimer m_clock;
-    std::unique_ptr<QProgressDialog> m_dialog;
-};
+    return ExtractName(path).contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path)
+        && !QFileInfo(path).isSymLink();
+}
 
 } // namespace
 
@@ -250,7 +228,7 @@ void FilesPanel::FLMouseUp(Qt::MouseButton button)
     }
     if (button == Qt::LeftButton) {
         if (!FFLSelectMode && FL->hasFocus() && FL->IsFileRow())
-            commands.AddFile(FL->SelectedFilePath());
+            OpenSelectedFile(true);
     } else if (button == Qt::RightButton) {
         FL->setFocus(Qt::MouseFocusReason);
     }
@@ -264,7 +242,7 @@ void FilesPanel::FLDblClick()
         if (Execute)
             Execute(JoinPath(FL->Folder(), text));
     } else if (FL->IsFileRow()) {
-        commands.AddFile(FL->SelectedFilePath());
+        OpenSelectedFile(true);
     }
 }
 
@@ -272,12 +250,14 @@ void FilesPanel::FLKeyDown(int& key, Qt::KeyboardModifiers)
 {
     if (!FFLSelectMode && FL->IsFileRow()) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            commands.AddFile(FL->SelectedFilePath());
+            OpenSelectedFile(true);
             FL->setFocus(Qt::OtherFocusReason);
         } else if (key == Qt::Key_Space) {
-            commands.OpenFile(FL->SelectedFilePath());
+            OpenSelectedFile(false);
         }
     }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        m_keepNamingStatus = false;
     if (key == Qt::Key_F2) {
         if (BtnRename->isDown()) {
             BtnRename->setDown(false);
@@ -291,10 +271,16 @@ void FilesPanel::FLKeyDown(int& key, Qt::KeyboardModifiers)
     }
 }
 
-void FilesPanel::FLKeyUp(int& key, Qt::KeyboardModifiers)
+void FilesPanel::FLKeyUp(int& key, Qt::KeyboardModifiers shift)
 {
-    const bool ctrl = CtrlHeld && CtrlHeld();
-    if (key != Qt::Key_Control && !ctrl)
+    // The key itself tells when Ctrl is down: the tracked state starts over
+    // when the window is activated again, as after a paste's progress window.
+    const bool ctrl = (CtrlHeld && CtrlHeld()) || shift.testFlag(Qt::ControlModifier);
+    // The release of the Enter that ended a naming keeps what the naming
+    // said on the status line.
+    const bool namingEnter = m_keepNamingStatus && (key == Qt::Key_Return || key == Qt::Key_Enter);
+    m_keepNamingStatus = false;
+    if (key != Qt::Key_Control && !ctrl && !namingEnter)
         FLSayStatus();
     if (key == Qt::Key_Delete) {
         UpdateFFiles();
@@ -303,6 +289,20 @@ void FilesPanel::FLKeyUp(int& key, Qt::KeyboardModifiers)
     } else if (key == Qt::Key_Backspace) {
         FL->GoUp();
     }
+}
+
+void FilesPanel::OpenSelectedFile(bool addFile)
+{
+    const QString path = FL->SelectedFilePath();
+    if (NameIsNotUtf8(path)) {
+        SayStatus(QStringLiteral("! name is not valid UTF-8 (") + FL->RowText(FL->SelectedRow())
+            + QLatin1Char(')'));
+        return;
+    }
+    if (addFile)
+        commands.AddFile(path);
+    else
+        commands.OpenFile(path);
 }
 
 void FilesPanel::FLMouseMove()
@@ -525,6 +525,7 @@ void FilesPanel::EdtNameKeyDown(int key)
         const QString name = EdtName->text();
         EdtNameExit();
         MkLocal(name);
+        m_keepNamingStatus = true;
         docs.Freeze(false);
     }
 }
@@ -535,7 +536,7 @@ bool FilesPanel::MkLocal(const QString& name)
         SayStatus(QStringLiteral("! failed: not a name"));
         return false;
     }
-    if (FL->FindRow(name) >= 0) {
+    if (FolderHasEntry(name)) {
         SayStatus(QStringLiteral("! exists"));
         return true;
     }
@@ -575,7 +576,19 @@ bool FilesPanel::MkLocal(const QString& name)
     return true;
 }
 
-// Open documents follow a renamed file, or a file inside a renamed folder.
+// Whether one of the folder's own entries (not the rows leading to it) has
+// the name, letter case ignored.
+bool FilesPanel::FolderHasEntry(const QString& name) const
+{
+    for (int row = FL->CurrentFolderRow() + 1; row < FL->RowCount(); ++row) {
+        if (FL->RowText(row).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Open documents follow a renamed or moved file, or a file inside a renamed
+// or moved folder.
 void FilesPanel::FollowRename(const QString& from, const QString& to)
 {
     const QString oldName = ExtractName(from);
@@ -592,8 +605,17 @@ void FilesPanel::FollowRename(const QString& from, const QString& to)
                 docs.SetCaption(i, kModifiedMark + newName);
         } else if (file.startsWith(inside)) {
             docs.DocumentFiles[i] = to + file.mid(from.size());
+        } else {
+            continue;
         }
+        // A move to another file system made a new file with the same size
+        // and time: it is still the file the document was read from.
+        FileIdentity& disk = docs.DocumentStates[i].disk;
+        const FileIdentity now = FileIdentity::Of(docs.DocumentFiles.at(i));
+        if (disk.exists && now.exists && now.size == disk.size && now.modifiedNs == disk.modifiedNs)
+            disk = now;
     }
+    docs.MemoSayStatus(); // the line under the editor names the current file
 }
 
 // ---------------------------------------------------------------- clipboard
@@ -612,25 +634,40 @@ void FilesPanel::UpdateFFiles()
 
 bool FilesPanel::PasteFiles(bool move)
 {
-    PasteProgress progress(window);
-    TransferHooks hooks;
-    hooks.askReplace = [this](const QString& target) {
+    PasteRun run(window, [this](const QString& target) {
         const auto answer = commands.prompts.Confirm(QLatin1Char('"') + ExtractName(target)
                 + QStringLiteral("\" already exists in this folder. Replace it?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes)
             return ReplaceAnswer::Yes;
         return answer == QMessageBox::No ? ReplaceAnswer::No : ReplaceAnswer::Cancel;
-    };
-    hooks.step = [&progress](const QString& path) { return progress.Step(path); };
-    const TransferOutcome outcome = TransferItems(CollectedFiles, FL->Folder(), move, hooks);
+    });
+    run.showAfterMs = ProgressDelayMs;
+    m_pasting = true;
+    const TransferOutcome outcome = run.Run(CollectedFiles, FL->Folder(), move);
+    m_pasting = false;
+    for (const auto& [from, to] : std::as_const(run.moves))
+        FollowRename(from, to);
+    if (move) {
+        // What was moved is no longer there to be pasted again.
+        CollectedFiles.removeIf([](const QString& path) {
+            return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+        });
+    }
     FL->Reload();
     if (outcome.kind == TransferOutcome::Failed) {
-        SayStatus(QStringLiteral("! failed: ") + outcome.reason);
+        SayStatus((outcome.notRegularFile ? QStringLiteral("! ") : QStringLiteral("! failed: "))
+            + outcome.reason);
         return false;
     }
     if (outcome.kind == TransferOutcome::Cancelled) {
         SayStatus(QStringLiteral("! cancelled"));
+        return false;
+    }
+    if (!outcome.missing.isEmpty()) {
+        // Removed by another program since it was collected.
+        SayStatus(QStringLiteral("! failed: ") + QString::fromLocal8Bit(std::strerror(ENOENT))
+            + QStringLiteral(" (") + ExtractName(outcome.missing.first()) + QLatin1Char(')'));
         return false;
     }
     return true;
@@ -663,8 +700,6 @@ bool FilesPanel::DeleteSelectedFiles()
         if (commands.prompts.Confirm(question, QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes)
             return false;
-        for (qsizetype k = open.size() - 1; k >= 0; --k)
-            docs.TabDelete(open.at(k));
     }
     const RemovalOutcome outcome = SendToTrash(CollectedFiles, [this] {
         return commands.prompts.Confirm(
@@ -672,6 +707,17 @@ bool FilesPanel::DeleteSelectedFiles()
                    QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
     });
+    // Only the documents whose files are really gone close; the others keep
+    // their tabs, edits and recovery copies.
+    for (qsizetype k = open.size() - 1; k >= 0; --k) {
+        const QString file = docs.DocumentFiles.at(open.at(k));
+        const bool gone = std::any_of(
+            outcome.removed.cbegin(), outcome.removed.cend(), [&](const QString& item) {
+                return file == item || file.startsWith(item + QLatin1Char('/'));
+            });
+        if (gone && !QFileInfo::exists(file))
+            docs.TabDelete(open.at(k));
+    }
     FL->Reload();
     if (!outcome.ok && !outcome.reason.isEmpty())
         SayStatus(QStringLiteral("! failed: ") + outcome.reason);

@@ -80,6 +80,10 @@ public:
     void SetSelectMode(bool on); // the setting, the button and the list
 
     bool ListHasFocus() const;
+    // True while a paste runs (its window's events keep going meanwhile).
+    bool Pasting() const { return m_pasting; }
+    // How long a paste runs before its progress window shows.
+    int ProgressDelayMs = 500;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,6 +95,8 @@ private:
     int ColumnWidth() const;
     void RemovePlaceholder();
     void FollowRename(const QString& from, const QString& to);
+    bool FolderHasEntry(const QString& name) const;
+    void OpenSelectedFile(bool addFile);
     QString PlaceholderPath() const;
 
     const WindowTree& t;
@@ -99,4 +105,7 @@ private:
     QWidget* window;
     // The placeholder this naming made, removed again when naming ends.
     bool m_placeholderMade = false;
+    // The Enter that ended a naming is still to be released.
+    bool m_keepNamingStatus = false;
+    bool m_pasting = false;
 };

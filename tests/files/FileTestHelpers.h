@@ -6,7 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/mount.h>
+#include <unistd.h>
 
 // Small helpers for tests that build real folders in a temporary place.
 
@@ -64,3 +69,46 @@ private:
     QByteArray m_saved;
     QString m_trash;
 };
+
+// A small tmpfs mounted on a folder while it lives, for full disks and other
+// file systems. Only root may mount: `reason()` says why there is none.
+class TmpfsMount
+{
+public:
+    TmpfsMount(const QString& folder, const QByteArray& size)
+        : m_folder(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        if (::geteuid() != 0) {
+            m_reason = "tmpfs mounts need root";
+            return;
+        }
+        const QByteArray options = "size=" + size;
+        if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) != 0) {
+            m_reason = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+            return;
+        }
+        m_mounted = true;
+    }
+    ~TmpfsMount()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    const std::string& reason() const { return m_reason; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+    std::string m_reason;
+};
+
+#define SKIP_WITHOUT_MOUNT(mount)                                                                  \
+    do {                                                                                           \
+        if (!(mount).mounted())                                                                    \
+            GTEST_SKIP() << (mount).reason();                                                      \
+    } while (false)

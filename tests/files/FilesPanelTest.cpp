@@ -8,7 +8,9 @@
 #include "files/FileTexts.h"
 #include "files/TKivoFilterComboBox.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +144,68 @@ TEST_F(FilesPanelTest, NamesThatCannotBeMadeChangeNothing)
         EXPECT_EQ(Entries(site), before) << c.name << ": nothing made, the stand-in gone";
         EXPECT_EQ(Entries(root), QStringList {"site"}) << c.name;
     }
+}
+
+TEST_F(FilesPanelTest, WhatANamingSaysStaysWhenEnterIsReleased)
+{
+    struct Case
+    {
+        TKivoMenuButton* button;
+        const char* name;
+        const char* status;
+    };
+    const Case cases[] = {
+        {panel().BtnMkDir, "IMG", "! exists"},
+        {panel().BtnMkFile, "", "! failed: not a name"},
+        {panel().BtnMkDir, "new", "made file"},
+    };
+    for (const Case& c : cases) {
+        Click(c.button);
+        TypeName(QString::fromUtf8(c.name));
+        // The release reaches whatever has the keyboard once the box is gone.
+        QTest::keyPress(NameBox(), Qt::Key_Return);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(Status(), QString::fromUtf8(c.status)) << c.name;
+    }
+    // The next key tells the row again.
+    ListKey(Qt::Key_Up);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral(" FILE: "))) << Status().toStdString();
+}
+
+TEST_F(FilesPanelTest, OnlyTheFoldersOwnEntriesAreInTheWay)
+{
+    // The rows leading to the folder are not its entries.
+    for (const QString& name : {ExtractName(site), ExtractName(root)}) {
+        Click(panel().BtnMkDir);
+        TypeName(name);
+        NameKey(Qt::Key_Return);
+        EXPECT_EQ(Status(), "made file") << name.toStdString();
+        EXPECT_TRUE(QFileInfo(site + QLatin1Char('/') + name).isDir()) << name.toStdString();
+    }
+}
+
+TEST_F(FilesPanelTest, ANameThatIsNotUtf8IsToldNotMissing)
+{
+    // "日本" in Shift_JIS, as a Windows archive leaves it.
+    const QByteArray raw = QFile::encodeName(site) + "/\x93\xfa\x96\x7b.txt";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    FL()->Reload();
+    int row = -1;
+    for (int i = FL()->CurrentFolderRow() + 1; i < FL()->RowCount(); ++i) {
+        if (FL()->RowText(i).endsWith(QLatin1String(".txt")))
+            row = i;
+    }
+    ASSERT_GE(row, 0) << "the file is listed";
+    SetSelectMode(false);
+    FL()->setFocus();
+    FL()->SelectRow(row);
+    QTest::keyPress(FL(), Qt::Key_Return);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("! name is not valid UTF-8")))
+        << Status().toStdString();
+    EXPECT_EQ(docs().curFile(), kUntitledFile);
+    ::unlink(raw.constData()); // the temporary folder cannot remove it by a QString name
 }
 
 TEST_F(FilesPanelTest, CreatingNeverTruncatesAFileTheListDoesNotShowYet)
@@ -299,6 +363,37 @@ TEST_F(FilesPanelTest, DeletingAnOpenFileAsksOnce)
         << "closed without saving";
     EXPECT_EQ(docs().Count(), 1);
     EXPECT_EQ(docs().curFile(), kUntitledFile);
+    EXPECT_EQ(Status(), "! deleted");
+}
+
+TEST_F(FilesPanelTest, ANoToDeletingPermanentlyKeepsTheOpenDocument)
+{
+    TemporaryDataHome home(root + QStringLiteral("/data"));
+    // Something that is not a folder where the trash should be: it refuses.
+    WriteFileBytes(root + QStringLiteral("/data/Trash"), "in the way");
+    form->commands().AddFile(Site("index.html"));
+    Type(QStringLiteral("edit "));
+    ASSERT_EQ(docs().Caption(docs().CurrentIndex()), "! index.html");
+    FL()->setFocus();
+    FL()->SelectRow(Row("index.html"));
+
+    answers = {QMessageBox::Yes, QMessageBox::No};
+    ListKey(Qt::Key_Delete);
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[0].contains("Unsaved changes will be lost in: index.html"));
+    EXPECT_EQ(questions[1], "The trash cannot take these files. Delete them permanently?");
+    EXPECT_EQ(ReadFileBytes(Site("index.html")), "<html>");
+    EXPECT_EQ(docs().curFile(), Site("index.html")) << "the document stays open";
+    EXPECT_EQ(docs().Caption(docs().CurrentIndex()), "! index.html");
+    EXPECT_EQ(memo()->Text(), "edit <html>");
+    EXPECT_NE(Status(), "! deleted");
+
+    answers = {QMessageBox::Yes, QMessageBox::Yes};
+    FL()->setFocus();
+    FL()->SelectRow(Row("index.html"));
+    ListKey(Qt::Key_Delete);
+    EXPECT_FALSE(QFileInfo::exists(Site("index.html")));
+    EXPECT_EQ(docs().curFile(), kUntitledFile) << "closed once its file is gone";
     EXPECT_EQ(Status(), "! deleted");
 }
 
