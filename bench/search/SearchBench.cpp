@@ -142,6 +142,16 @@ struct Window
     }
 };
 
+// The text as a UTF-8 file in `dir`, for the command-line peers.
+QString WriteInput(const QTemporaryDir& dir, const QString& text)
+{
+    const QString input = dir.filePath(QStringLiteral("in.txt"));
+    QFile f(input);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.toUtf8());
+    return input;
+}
+
 void Replace(qsizetype megabytes)
 {
     // 100,000 occurrences whatever the size.
@@ -149,11 +159,7 @@ void Replace(qsizetype megabytes)
     const QString text = MakeText(chars, int(chars / 142000));
     const int occurrences = IndexOfLoop(text, kWord, Qt::CaseSensitive);
     QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("in.txt"));
-    QFile f(input);
-    f.open(QIODevice::WriteOnly);
-    f.write(text.toUtf8());
-    f.close();
+    const QString input = WriteInput(dir, text);
     const QString replacement = QStringLiteral("dish");
 
     const double sed = Best([&] {
@@ -239,11 +245,7 @@ void Regex(qsizetype megabytes)
 {
     const QString text = MakeText(megabytes * 1000 * 1000, 100);
     QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("in.txt"));
-    QFile f(input);
-    f.open(QIODevice::WriteOnly);
-    f.write(text.toUtf8());
-    f.close();
+    const QString input = WriteInput(dir, text);
     std::printf("%-26s %8s %10s %10s %7s\n", "regex find-all", "hits", "ms", "grep_ms", "ratio");
     const QString patterns[]
         = {QStringLiteral("pl[a-z]te"), QStringLiteral("\\bp\\w*e\\b"), QStringLiteral("^the")};

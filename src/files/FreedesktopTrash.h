@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The freedesktop.org trash (Trash specification 1.0), written directly:
+// The freedesktop.org trash (the Trash format 1.0), written directly:
 // files from the file system of the home trash go to
 // $XDG_DATA_HOME/Trash (~/.local/share/Trash by default, made 0700 when
 // missing); files on other mounts go to $topdir/.Trash/$uid when the
