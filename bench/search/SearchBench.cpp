@@ -255,11 +255,11 @@ void Regex(qsizetype megabytes)
             KivoSearchUnit::FindMatches(pattern, text, SearchOptions {true, false, true});
             hits = KivoSearchUnit::HitCount();
         });
-        // grep counts lines, so -o with wc would count hits; -c keeps grep's
-        // own work (every line is still scanned).
+        // grep -c scans every line (a line's count ends at its first match).
         const double grep = Best([&] {
             QProcess p;
-            p.setStandardOutputFile(QProcess::nullDevice());
+            // Not /dev/null: grep then stops at the first match.
+            p.setStandardOutputFile(dir.filePath(QStringLiteral("grep.out")));
             p.start(QStringLiteral("grep"), {QStringLiteral("-cE"), pattern, input});
             p.waitForFinished(-1);
         });
