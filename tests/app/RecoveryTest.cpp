@@ -4,6 +4,7 @@
 #include "app/StatusLine.h"
 #include "app/WindowTree.h"
 #include "controls/KivoMenuButton.h"
+#include "support/FileBytes.h"
 #include "support/SmallDisk.h"
 
 #include <QFile>
@@ -11,23 +12,11 @@
 #include <QStringEncoder>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QByteArray ShiftJis(const QString& text)
 {
@@ -125,12 +114,9 @@ TEST_F(RecoveryWriting, AFolderRemovedUnderTheProgramIsMadeAgain)
 TEST_F(RecoveryWriting, AFailedWriteIsTriedAgainForThatDocument)
 {
     recovery().SetDelays(50, 60000, 100);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::optional<ScopedFileSizeLimit> limit;
+    limit.emplace(64 * 1024);
+    ASSERT_TRUE(limit->IsSet());
 
     memo()->SetText(QString(100 * 1024, QLatin1Char('b')));
     Type(QStringLiteral("big "));
@@ -151,7 +137,7 @@ TEST_F(RecoveryWriting, AFailedWriteIsTriedAgainForThatDocument)
     EXPECT_TRUE(Title().contains(notice)) << Title().toStdString();
 
     // Room again: the next try writes it without another keystroke.
-    setrlimit(RLIMIT_FSIZE, &saved);
+    limit.reset();
     QTRY_COMPARE_WITH_TIMEOUT(recovery().DocumentsWithoutCopy(), 0, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(Written().size(), 2, 5000);
     EXPECT_TRUE(Written()[0].text.startsWith(QStringLiteral("big b")));

@@ -3,6 +3,7 @@
 // another owner's file in a shared group folder, a file in a folder the
 // saver may not write; and the modes of what the program makes for itself.
 #include "documents/SafeFileWriter.h"
+#include "support/FileBytes.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
@@ -20,19 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 struct stat StatOf(const QString& path)
 {
@@ -179,14 +167,9 @@ TEST(SafeFileWriter, AHardLinkedFileBeyondTheSizeLimitIsLeftWhole)
     const QString b = dir.filePath(QStringLiteral("b.txt"));
     WriteBytes(a, "old text\n");
     ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ScopedFileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.IsSet());
     const SafeWriteResult result = WriteFileSafely(a, Text(100 * 1024, 'n'));
-    setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, QStringLiteral("File too large"));
     EXPECT_EQ(ReadBytes(a), QByteArray("old text\n"));
