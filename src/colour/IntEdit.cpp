@@ -1,5 +1,7 @@
 #include "colour/IntEdit.h"
 
+#include "colour/TypedCharacter.h"
+
 #include <QKeyEvent>
 #include <algorithm>
 #include <climits>
@@ -78,11 +80,8 @@ void TIntEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // Shortcuts (Ctrl+A and the like) are not typed characters.
-    const bool shortcut
-        = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const QString typed = event->text();
-    if (!shortcut && typed.size() == 1 && !m_range.accepts(typed.at(0).unicode())) {
+    const std::optional<QChar> typed = TypedCharacter(event);
+    if (typed && !m_range.accepts(typed->unicode())) {
         event->accept();
         return;
     }

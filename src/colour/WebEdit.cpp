@@ -2,6 +2,7 @@
 
 #include "colour/ColorMath.h"
 #include "colour/EditValues.h"
+#include "colour/TypedCharacter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -99,17 +100,15 @@ void TWebEdit::keyPressEvent(QKeyEvent* event)
         PasteColour();
         return;
     }
-    const QString typed = event->text();
-    const bool printable = typed.size() == 1 && typed.at(0).unicode() >= 32
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (!printable) {
+    const std::optional<QChar> typed = TypedCharacter(event);
+    if (!typed) {
         QLineEdit::keyPressEvent(event);
         return;
     }
     event->accept();
-    if (!IsHexDigit(typed.at(0)))
+    if (!IsHexDigit(*typed))
         return;
-    const QChar digit = typed.at(0).toUpper();
+    const QChar digit = typed->toUpper();
     QString edited = text();
     int caret = cursorPosition();
     if (hasSelectedText()) {

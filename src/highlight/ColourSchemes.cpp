@@ -159,56 +159,23 @@ void ColourSchemes::SetPanelColour(bool background, ColorValue colour)
     SetEditorPanelColour(PnlMemo, background, ColourOfValue(colour, QApplication::palette()));
 }
 
-void ColourSchemes::SetHtmlColour(ColorValue Settings::*setting, ColorValue colour)
+void ColourSchemes::ColourChange::operator()(ColorValue colour) const
 {
-    values.*setting = colour;
-    SetHTMLHighlighter();
-}
-
-void ColourSchemes::SetCodeColour(ColorValue Settings::*setting, ColorValue colour)
-{
-    values.*setting = colour;
-    UpdateHL();
-}
-
-void ColourSchemes::ClBtnBracketChange(ColorValue colour)
-{
-    SetHtmlColour(&Settings::clBracket, colour);
-}
-
-void ColourSchemes::ClBtnAttributeChange(ColorValue colour)
-{
-    SetHtmlColour(&Settings::clTagContent, colour);
-}
-
-void ColourSchemes::ClBtnValueChange(ColorValue colour)
-{
-    SetHtmlColour(&Settings::clAttributeValue, colour);
-}
-
-void ColourSchemes::ClBtnCommentChange(ColorValue colour)
-{
-    SetHtmlColour(&Settings::clComment, colour);
-}
-
-void ColourSchemes::ClBtnEscCharChange(ColorValue colour)
-{
-    SetHtmlColour(&Settings::clEscChar, colour);
-}
-
-// The editor's text and background colours reach every scheme at once: a
-// scheme left on the old background would paint stripes of it behind its
-// words, one left on the old text colour could paint black on navy.
-void ColourSchemes::ClBtnBGChange(ColorValue colour)
-{
-    SetPanelColour(true, colour);
-    RebuildEditorColourSchemes();
-}
-
-void ColourSchemes::ClBtnFGChange(ColorValue colour)
-{
-    SetPanelColour(false, colour);
-    RebuildEditorColourSchemes();
+    if (m_setting)
+        m_schemes->values.*m_setting = colour;
+    else
+        m_schemes->SetPanelColour(m_panel == PanelBackground, colour);
+    switch (m_rebuild) {
+    case HtmlScheme:
+        m_schemes->SetHTMLHighlighter();
+        break;
+    case CodeSchemes:
+        m_schemes->UpdateHL();
+        break;
+    case EveryScheme:
+        m_schemes->RebuildEditorColourSchemes();
+        break;
+    }
 }
 
 void ColourSchemes::RebuildEditorColourSchemes()
@@ -216,29 +183,4 @@ void ColourSchemes::RebuildEditorColourSchemes()
     SetHTMLHighlighter();
     SetURLHighlighter();
     DefineHlPHP();
-}
-
-void ColourSchemes::clBtnCodeQuoteChange(ColorValue colour)
-{
-    SetCodeColour(&Settings::clCodeQuote, colour);
-}
-
-void ColourSchemes::clBtnCodeSymbolChange(ColorValue colour)
-{
-    SetCodeColour(&Settings::clCodeSymbol, colour);
-}
-
-void ColourSchemes::clBtnCodeReservedChange(ColorValue colour)
-{
-    SetCodeColour(&Settings::clCodeReserved, colour);
-}
-
-void ColourSchemes::clBtnCodeOperatorsChange(ColorValue colour)
-{
-    SetCodeColour(&Settings::clCodeOperators, colour);
-}
-
-void ColourSchemes::clBtnCodeCommentChange(ColorValue colour)
-{
-    SetCodeColour(&Settings::clCodeComment, colour);
 }

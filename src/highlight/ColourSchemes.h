@@ -21,6 +21,12 @@ class QWidget;
 class ColourSchemes : public QObject
 {
     Q_OBJECT
+    // The editor panel's colours, which every document's editor takes.
+    enum PanelColour { PanelText, PanelBackground };
+    // The schemes a colour change rebuilds: SetHTMLHighlighter, UpdateHL,
+    // or all three that follow the editor's colours.
+    enum Rebuild { HtmlScheme, CodeSchemes, EveryScheme };
+
 public:
     // `values` holds the colour settings (read and written by the settings
     // file); `PnlMemo` carries the editor text and background colours;
@@ -54,20 +60,51 @@ public:
     void SetScheme(MemoEditor* memo, HighlightScheme* scheme);
     static HighlightScheme* SchemeOf(const MemoEditor* memo);
 
-    // The colour buttons' change handlers: each takes the button's new
-    // colour (a settings colour value, system colours allowed).
-    void ClBtnBracketChange(ColorValue colour);
-    void ClBtnAttributeChange(ColorValue colour);
-    void ClBtnValueChange(ColorValue colour);
-    void ClBtnCommentChange(ColorValue colour);
-    void ClBtnEscCharChange(ColorValue colour);
-    void ClBtnBGChange(ColorValue colour);
-    void ClBtnFGChange(ColorValue colour);
-    void clBtnCodeQuoteChange(ColorValue colour);
-    void clBtnCodeSymbolChange(ColorValue colour);
-    void clBtnCodeReservedChange(ColorValue colour);
-    void clBtnCodeOperatorsChange(ColorValue colour);
-    void clBtnCodeCommentChange(ColorValue colour);
+    // A colour button's change handler, called with the button's new colour
+    // (a settings colour value, system colours allowed): it writes the
+    // colour where it is kept and rebuilds the schemes that use it.
+    class ColourChange
+    {
+    public:
+        void operator()(ColorValue colour) const;
+
+    private:
+        friend class ColourSchemes;
+        ColourChange(ColourSchemes* schemes, ColorValue Settings::*setting, Rebuild rebuild)
+            : m_schemes(schemes)
+            , m_setting(setting)
+            , m_rebuild(rebuild)
+        { }
+        ColourChange(ColourSchemes* schemes, PanelColour panel, Rebuild rebuild)
+            : m_schemes(schemes)
+            , m_panel(panel)
+            , m_rebuild(rebuild)
+        { }
+
+        ColourSchemes* m_schemes;
+        ColorValue Settings::*m_setting = nullptr; // none: an editor panel colour
+        PanelColour m_panel = PanelText;
+        Rebuild m_rebuild;
+    };
+
+    // The colour buttons' change handlers. The editor's text and background
+    // colours reach every scheme at once: a scheme left on the old
+    // background would paint stripes of it behind its words, one left on
+    // the old text colour could paint black on navy.
+    // clang-format off
+    const ColourChange ClBtnFGChange            {this, PanelText,                   EveryScheme};
+    const ColourChange ClBtnBGChange            {this, PanelBackground,             EveryScheme};
+    const ColourChange ClBtnBracketChange       {this, &Settings::clBracket,        HtmlScheme};
+    const ColourChange ClBtnAttributeChange     {this, &Settings::clTagContent,     HtmlScheme};
+    const ColourChange ClBtnValueChange         {this, &Settings::clAttributeValue, HtmlScheme};
+    const ColourChange ClBtnCommentChange       {this, &Settings::clComment,        HtmlScheme};
+    const ColourChange ClBtnEscCharChange       {this, &Settings::clEscChar,        HtmlScheme};
+    const ColourChange clBtnCodeQuoteChange     {this, &Settings::clCodeQuote,      CodeSchemes};
+    const ColourChange clBtnCodeSymbolChange    {this, &Settings::clCodeSymbol,     CodeSchemes};
+    const ColourChange clBtnCodeReservedChange  {this, &Settings::clCodeReserved,   CodeSchemes};
+    const ColourChange clBtnCodeOperatorsChange {this, &Settings::clCodeOperators,  CodeSchemes};
+    const ColourChange clBtnCodeCommentChange   {this, &Settings::clCodeComment,    CodeSchemes};
+    // clang-format on
 
 private:
     void RebuildEditorColourSchemes();
@@ -75,9 +112,6 @@ private:
     HighlightColour EditorText() const;
     HighlightColour EditorBackground() const;
     void SetPanelColour(bool background, ColorValue colour);
-    // A colour setting of the HTML or the Perl/PHP schemes changed.
-    void SetHtmlColour(ColorValue Settings::*setting, ColorValue colour);
-    void SetCodeColour(ColorValue Settings::*setting, ColorValue colour);
 
     Settings& values;
     QWidget* PnlMemo;

@@ -26,18 +26,25 @@ struct Entry
     bool lineEnd = false;
 };
 
+// A keyword or range entry with the row's settings.
+template <typename ExtEntry> ExtEntry Styled(const Entry& e)
+{
+    ExtEntry entry;
+    entry.options = e.options;
+    entry.style = e.style;
+    entry.context = e.context;
+    entry.background = e.background;
+    entry.foreground = e.foreground;
+    entry.scope = e.scope;
+    entry.level = e.level;
+    return entry;
+}
+
 void AddRange(ExtHighlighter& hl, const QString& start, const QString& stop, const Entry& e)
 {
-    ExtRange r;
+    ExtRange r = Styled<ExtRange>(e);
     r.startKey = start;
     r.stopKey = stop;
-    r.options = e.options;
-    r.style = e.style;
-    r.context = e.context;
-    r.background = e.background;
-    r.foreground = e.foreground;
-    r.scope = e.scope;
-    r.level = e.level;
     r.lineEnd = e.lineEnd;
     hl.AddRange(r);
 }
@@ -45,15 +52,8 @@ void AddRange(ExtHighlighter& hl, const QString& start, const QString& stop, con
 void AddKeywords(ExtHighlighter& hl, const QStringList& words, const Entry& e)
 {
     for (const QString& word : words) {
-        ExtKeyword k;
+        ExtKeyword k = Styled<ExtKeyword>(e);
         k.word = word;
-        k.options = e.options;
-        k.style = e.style;
-        k.context = e.context;
-        k.background = e.background;
-        k.foreground = e.foreground;
-        k.scope = e.scope;
-        k.level = e.level;
         hl.AddKeyword(k);
     }
 }

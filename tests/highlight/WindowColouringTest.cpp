@@ -2,6 +2,9 @@
 // link button, the colour handlers, and clicking a link.
 #include "app/WindowFixture.h"
 
+#include "app/options/OptionsPanel.h"
+#include "app/options/OptionsPanelWidgets.h"
+#include "colour/KivoColorButton.h"
 #include "controls/KivoMenuButton.h"
 #include "highlight/ColourSchemes.h"
 #include "highlight/SchemeHighlighter.h"
@@ -15,6 +18,28 @@ namespace {
 QColor Rgb(HighlightColour v)
 {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+bool HtmlSchemeShows(const HtmlHighlighter& html, HighlightColour colour)
+{
+    for (int i = 0; i < HtmlHighlighter::ClassCount; ++i) {
+        if (html.Info(HtmlHighlighter::Class(i)).Foreground == colour)
+            return true;
+    }
+    return false;
+}
+
+bool CodeSchemeShows(const ExtHighlighter& code, HighlightColour colour)
+{
+    for (const ExtKeyword& k : code.Keywords()) {
+        if (k.foreground == colour)
+            return true;
+    }
+    for (const ExtRange& r : code.StartStopKeys()) {
+        if (r.foreground == colour)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -220,4 +245,50 @@ TEST_F(WindowColours, ClickingALinkOpensItWithoutMovingOn)
     EXPECT_EQ(opened.first(), QUrl(QStringLiteral("http://example.com/a")));
     QTest::mouseClick(memo()->viewport(), Qt::LeftButton, Qt::ShiftModifier, onLink);
     EXPECT_EQ(opened.size(), 1) << "a shift-click selects, it does not open";
+}
+
+// Each colour button of the Options panel, given a colour as the colour
+// dialog gives it, writes its own setting and recolours the schemes that
+// show that setting, and no other button's setting.
+TEST_F(WindowColours, EveryColourButtonWritesItsOwnSettingIntoItsScheme)
+{
+    using W = OptionsPanelWidgets;
+    using S = Settings;
+    struct Row
+    {
+        TKivoColorButton* W::*button;
+        ColorValue S::*setting;
+        bool html; // else Perl and PHP
+    };
+    const Row rows[] = {
+        {&W::ClBtnBracket, &S::clBracket, true},
+        {&W::ClBtnAttribute, &S::clTagContent, true},
+        {&W::ClBtnValue, &S::clAttributeValue, true},
+        {&W::ClBtnComment, &S::clComment, true},
+        {&W::ClBtnEscChar, &S::clEscChar, true},
+        {&W::clBtnCodeQuote, &S::clCodeQuote, false},
+        {&W::clBtnCodeSymbol, &S::clCodeSymbol, false},
+        {&W::clBtnCodeReserved, &S::clCodeReserved, false},
+        {&W::clBtnCodeOperators, &S::clCodeOperators, false},
+        {&W::clBtnCodeComment, &S::clCodeComment, false},
+    };
+    const W& w = form->options().widgets();
+    const S before = form->settings();
+    ColorValue colour = 0x102030;
+    for (const Row& r : rows) {
+        colour += 0x010101; // a colour of its own for each button
+        SCOPED_TRACE(testing::Message() << std::hex << colour);
+        (w.*r.button)->SetColor(TColor(colour));
+        EXPECT_EQ(form->settings().*r.setting, colour);
+        if (r.html) {
+            EXPECT_TRUE(HtmlSchemeShows(*schemes().hlHTML, colour));
+        } else {
+            EXPECT_TRUE(CodeSchemeShows(*schemes().hlPHP, colour));
+            EXPECT_TRUE(CodeSchemeShows(*schemes().hlPerl, colour));
+        }
+    }
+    colour = 0x102030;
+    for (const Row& r : rows)
+        EXPECT_EQ(form->settings().*r.setting, colour += 0x010101);
+    EXPECT_EQ(form->settings().clLink, before.clLink);
 }

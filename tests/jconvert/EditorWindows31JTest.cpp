@@ -76,3 +76,36 @@ TEST(Windows31J, TextsWithGaps)
         EXPECT_EQ(failed, c.bad) << c.bytes.toHex().constData();
     }
 }
+
+// The editor's UTF-16 and kivoconv's UTF-8 come from the same entries: for
+// every byte and next byte both forms name the same character, a single
+// byte's whatever follows it, a lead byte's only before a trail byte.
+TEST(Windows31J, OneTableHoldsEachCharacterInBothForms)
+{
+    const Windows31JTable& t = Windows31JTable::Get();
+    int mismatches = 0;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        for (unsigned next = 0; next < 256; ++next) {
+            const unsigned i = Windows31JTable::Index(byte, next);
+            const char16_t c = t.chars[i];
+            const QByteArray utf8
+                = c == kNoWindows31JChar ? QByteArray() : QString(QChar(c)).toUtf8();
+            const quint32 packed = t.utf8[i];
+            const QByteArray unpacked(reinterpret_cast<const char*>(&packed), Utf8Count(packed));
+            const bool trail = next >= 0x40 && next <= 0xFC && next != 0x7F;
+            const bool sameAsAlone = c == t.chars[Windows31JTable::Index(byte, 0)];
+            if (unpacked != utf8 || (!t.lead[byte] && !sameAsAlone)
+                || (t.lead[byte] && !trail && c != kNoWindows31JChar)) {
+                if (++mismatches <= 5)
+                    ADD_FAILURE() << std::hex << byte << " " << next;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(t.chars[Windows31JTable::Index(0x82, 0xA0)], u'あ');
+    EXPECT_EQ(t.chars[Windows31JTable::Index(0xB1, 0x82)], u'ｱ');
+    EXPECT_EQ(t.codes[u'あ'], 0x82 | 0xA0 << 8) << "lead byte first";
+    EXPECT_EQ(Windows31JCodeOf(u'あ'), 0x82A0);
+    EXPECT_EQ(Windows31JCodeOf(u'ｱ'), 0xB1);
+    EXPECT_EQ(Windows31JCodeOf(u'\u00AD'), kNoWindows31JCode) << "soft hyphen: one way only";
+}

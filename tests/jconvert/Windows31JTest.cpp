@@ -5,6 +5,7 @@
 #include "Windows31J.h"
 #include "jconvert/JConvert.h"
 #include "jconvert/TestBytes.h"
+#include "jconvert/Windows31J.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -200,4 +201,40 @@ TEST(Windows31J, EucToUtf8IsEucToSjisThenDecoding)
     EXPECT_EQ(EucToUtf8(text), "a\xE4\xBA\x9C\xEF\xBD\xB6\xEF\xBE\x9E\n\xE3\x81\x82");
     EXPECT_EQ(EucToUtf8(Bytes({'a', 0xB0})), std::nullopt); // a pair cut by the end
     EXPECT_EQ(EucToUtf8(Bytes({0x8E, 0x88, 0x9F})), std::nullopt); // prefix before a lead byte
+}
+
+// kivoconv and the editor read and write every code alike: the same
+// character or the same refusal.
+TEST(Windows31J, ToolAndEditorAgreeOnEveryCode)
+{
+    int mismatches = 0;
+    for (int first = 0x80; first < 256; ++first) {
+        for (int second = -1; second < 256; ++second) {
+            const std::string sjis = second < 0 ? Bytes({first}) : Bytes({first, second});
+            const CodingResult tool = Windows31JToUtf8(sjis);
+            bool failed = false;
+            const QString editor
+                = DecodeWindows31J(QByteArrayView(sjis.data(), qsizetype(sjis.size())), &failed);
+            // A byte after a single byte is read on its own by both.
+            const bool same = tool.status == CodingResult::Ok
+                ? !failed && editor.toUtf8().toStdString() == tool.bytes
+                : failed;
+            if (!same && ++mismatches <= 5)
+                ADD_FAILURE() << "bytes " << testing::PrintToString(sjis);
+        }
+    }
+    for (char32_t cp = 0; cp < 0x10000; ++cp) {
+        if (QChar::isSurrogate(cp) || cp == 0xFEFF)
+            continue;
+        const QString text = QChar(char16_t(cp));
+        const CodingResult tool = Utf8ToWindows31J(text.toUtf8().toStdString());
+        bool failed = false;
+        const QByteArray editor = EncodeWindows31J(text, &failed);
+        const bool same = tool.status == CodingResult::Ok
+            ? !failed && editor.toStdString() == tool.bytes
+            : failed && tool.status == CodingResult::Unencodable;
+        if (!same && ++mismatches <= 5)
+            ADD_FAILURE() << std::hex << "U+" << unsigned(cp);
+    }
+    EXPECT_EQ(mismatches, 0);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // UTF-8 read strictly, as the Unicode standard defines a well-formed
-// sequence, and written.
+// sequence.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,29 +63,4 @@ inline bool ReadUtf8ThreeBytes(const unsigned char* p, std::size_t n, char32_t& 
         return false;
     cp = char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
     return cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF); // not overlong, no surrogate
-}
-
-// Writes the UTF-8 form of cp (at most U+10FFFF) at out; returns its length.
-inline std::size_t AppendUtf8(unsigned char* out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out[0] = static_cast<unsigned char>(cp);
-        return 1;
-    }
-    if (cp < 0x800) {
-        out[0] = static_cast<unsigned char>(0xC0 | cp >> 6);
-        out[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-        return 2;
-    }
-    if (cp < 0x10000) {
-        out[0] = static_cast<unsigned char>(0xE0 | cp >> 12);
-        out[1] = static_cast<unsigned char>(0x80 | (cp >> 6 & 0x3F));
-        out[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<unsigned char>(0xF0 | cp >> 18);
-    out[1] = static_cast<unsigned char>(0x80 | (cp >> 12 & 0x3F));
-    out[2] = static_cast<unsigned char>(0x80 | (cp >> 6 & 0x3F));
-    out[3] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-    return 4;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 // Windows-31J (the Windows code page for Japanese, the editor's Shift_JIS)
-// to and from UTF-8, with the editor's own mapping (jconvert/Windows31J.h)
-// repacked into tables for UTF-8. Valid text goes through a plain table
-// loop, and the first bad byte or character is found with its offset
-// instead of being replaced.
+// to and from UTF-8, through the editor's own tables
+// (jconvert/Windows31JTable.h). Valid text goes through a plain table loop,
+// and the first bad byte or character is found with its offset instead of
+// being replaced.
 
 #include <cstddef>
 #include <optional>

@@ -90,7 +90,7 @@ struct ColourButtonBinding
 {
     TKivoColorButton* OptionsPanelWidgets::*button;
     ColorValue Settings::*value;
-    void (ColourSchemes::*handler)(ColorValue);
+    const ColourSchemes::ColourChange ColourSchemes::*handler;
 };
 
 std::span<const ColourButtonBinding> ColourButtons()
