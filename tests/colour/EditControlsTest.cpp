@@ -62,6 +62,38 @@ TEST(IntEditTest, TypedTextIsFilteredAndClamped)
     }
 }
 
+// The Meta (Windows) key held makes no shortcut of a letter or a digit in
+// either edit: what it types is filtered as any typed character, so a
+// letter never gets in and resets a number field to Min.
+TEST(IntEditTest, KeysWithMetaAreFilteredAsTypedCharacters)
+{
+    struct Case
+    {
+        const char* name;
+        Qt::Key key;
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {
+        {"letter discarded", Qt::Key_X, "128", 128},
+        {"digit typed", Qt::Key_5, "255", 255}, // 1285, clamped
+    };
+    for (const Case& c : cases) {
+        ShownEdit<TIntEdit> f;
+        f.edit->SetMax(255);
+        f.edit->SetValue(128);
+        f.edit->setCursorPosition(3);
+        QTest::keyClick(f.edit, c.key, Qt::MetaModifier);
+        EXPECT_EQ(f.edit->text(), QString::fromLatin1(c.text)) << c.name;
+        EXPECT_EQ(f.edit->Value(), c.value) << c.name;
+    }
+
+    ShownEdit<TWebEdit> web;
+    QTest::keyClick(web.edit, Qt::Key_G, Qt::MetaModifier);
+    QTest::keyClick(web.edit, Qt::Key_F, Qt::MetaModifier);
+    EXPECT_EQ(web.edit->text(), QStringLiteral("00000F"));
+}
+
 TEST(IntEditTest, DeletingAllTextPutsBackMin)
 {
     for (int min : {0, 3}) {
