@@ -6,8 +6,8 @@
 #include "app/options/OptionsPanelWidgets.h"
 #include "colour/KivoColorButton.h"
 #include "controls/KivoMenuButton.h"
-#include "highlight/ColourSchemes.h"
-#include "highlight/SchemeHighlighter.h"
+#include "schemes/ColourSchemes.h"
+#include "schemes/SchemeHighlighter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
