@@ -1,10 +1,10 @@
 #include "schemes/ColourSchemes.h"
 
-#include "settings/SettingsMapping.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "schemes/SchemeHighlighter.h"
+#include "settings/SettingsMapping.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "settings/Settings.h"
 #include "documents/FileKinds.h"
 #include "highlight/ExtHighlighter.h"
 #include "highlight/HtmlHighlighter.h"
 #include "highlight/SchemeDefinitions.h"
 #include "highlight/UrlHighlighter.h"
+#include "settings/Settings.h"
 
 #include <QObject>
 
