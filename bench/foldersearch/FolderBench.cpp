@@ -87,7 +87,7 @@ int Program(const QString& root, const QString& word, int runs)
     std::vector<double> first, total;
     qint64 hits = 0;
     for (int r = 0; r < runs; ++r) {
-        FolderSearch search({{root}, word});
+        FolderSearch search({{root}, word, {}});
         std::atomic<bool> cancel {false};
         QElapsedTimer clock;
         clock.start();

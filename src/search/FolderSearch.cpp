@@ -491,7 +491,8 @@ FolderSearchTally FolderSearch::Run(
             if (!(emitted < results.size() && results[emitted].done))
                 continue;
             result = std::move(results[emitted]);
-            results[emitted] = FileResult {true};
+            results[emitted] = FileResult();
+            results[emitted].done = true;
             path = files[emitted];
             ++emitted;
             known = files.size();

@@ -424,7 +424,7 @@ TABLE
   ;;
 errors)
   usage_error "no command given"
-  usage_error "unknown command \"guess\" (use detect or convert)" guess x
+  usage_error "unknown command \"guess\" (use detect, convert or grep)" guess x
   usage_error "convert needs --to ENC" convert "$fixtures/text.sjis.txt"
   usage_error "--to needs a value" convert --to
   usage_error "unknown encoding \"latin1\" (use sjis, euc, jis or utf8)" convert --to latin1

@@ -56,20 +56,30 @@ protected:
         ASSERT_TRUE(done.wait(30000)) << "the search did not end";
     }
 
-    // Double-clicks text line `line` of the current editor where it shows.
-    void DoubleClickLine(int line)
+    // Double-clicks the middle of text line `line` of the current editor.
+    void DoubleClickLine(int line) { ClickLine(line, true); }
+
+    void ClickLine(int line, bool twice = false)
     {
         QWidget* viewport = memo()->viewport();
+        int top = -1;
+        int bottom = -1;
         for (int y = 0; y < viewport->height(); ++y) {
             int at = -1;
             int column = -1;
-            memo()->TextPointAt(QPoint(20, y), &at, &column);
+            memo()->TextPointAt(QPoint(2, y), &at, &column);
             if (at == line) {
-                QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(20, y + 2));
-                return;
+                if (top < 0)
+                    top = y;
+                bottom = y;
             }
         }
-        FAIL() << "line " << line << " is not on screen";
+        ASSERT_GE(top, 0) << "line " << line << " is not on screen";
+        const QPoint middle(2, (top + bottom) / 2);
+        if (twice)
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, middle);
+        else
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, middle);
     }
 
     QTemporaryDir site;
@@ -122,9 +132,10 @@ TEST_F(FolderSearchPanel, ResultLinesOpenTheirFileAtTheHit)
     EXPECT_EQ(memo()->SelectionStart(), memo()->LineStart(2) + 4);
     const int opened = docs().Count();
 
-    // Back to the results (Ctrl+Tab), a click on the third result, F12.
+    // Back to the results, a click on the third result, F12.
     docs().TabChange(results);
-    QTest::keyClick(memo(), Qt::Key_Down); // from line 3 to line 4
+    ClickLine(4);
+    ASSERT_EQ(memo()->LineStart(4), memo()->SelectionStart());
     QTest::keyClick(memo(), Qt::Key_F12);
     EXPECT_EQ(docs().Caption(docs().CurrentIndex()), u"b.txt"_s);
     EXPECT_EQ(docs().Count(), opened) << "the open tab is reused";
@@ -133,7 +144,7 @@ TEST_F(FolderSearchPanel, ResultLinesOpenTheirFileAtTheHit)
 
     docs().TabChange(results);
     QTest::keyClick(memo(), Qt::Key_Up);
-    QTest::keyClick(memo(), Qt::Key_Up);
+    QTest::keyClick(memo(), Qt::Key_Up); // to the first result, line 2
     QTest::keyClick(memo(), Qt::Key_F12);
     EXPECT_EQ(docs().Caption(docs().CurrentIndex()), u"a.html"_s);
     EXPECT_EQ(docs().curEncoding(), u"SJIS"_s);

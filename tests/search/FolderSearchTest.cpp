@@ -195,7 +195,7 @@ TEST(FolderSearch, RegexSpansLinesOnlyWhenAsked)
 
 TEST(FolderSearch, BadPatternSaysWhereAndSearchesNothing)
 {
-    FolderSearch search({{QDir::tempPath()}, QStringLiteral("(abc"), {true, false, true}});
+    FolderSearch search({{QDir::tempPath()}, QStringLiteral("(abc"), {true, false, true}, false});
     EXPECT_TRUE(search.Problem().startsWith(QStringLiteral("! bad pattern: ")));
     EXPECT_TRUE(search.Problem().endsWith(QStringLiteral(" at 4")))
         << search.Problem().toStdString();
@@ -302,7 +302,7 @@ TEST(FolderSearch, SearchesEveryRootGiven)
     QTemporaryDir dir;
     Write(dir.filePath("one/a.txt"), Sjis(kWord));
     Write(dir.filePath("b.txt"), Euc(kWord));
-    FolderSearch search({{dir.filePath("one"), dir.filePath("b.txt")}, kWord});
+    FolderSearch search({{dir.filePath("one"), dir.filePath("b.txt")}, kWord, {}});
     std::atomic<bool> cancel {false};
     QStringList paths;
     search.Run([&](FileHits&& f) { paths << f.path + " " + f.encoding; }, cancel);
