@@ -1,6 +1,6 @@
 // The folder search on a generated site.
-//   folder_bench generate DIR FILES MB   writes the site, prints the planted hits
-//   folder_bench program DIR WORD RUNS   the search as the window runs it: time
+//   folder_search_bench generate DIR FILES MB   writes the site, prints the planted hits
+//   folder_search_bench program DIR WORD RUNS   the search as the window runs it: time
 //                                        to the first file with hits and in all
 #include "jconvert/JConvert.h"
 #include "jconvert/Windows31J.h"
@@ -57,10 +57,14 @@ int Generate(const QString& root, int files, int megabytes)
         const int encoding = i % 3; // Shift_JIS, EUC-JP, UTF-8
         const QString folder = QStringLiteral("%1/d%2/e%3").arg(root).arg(i / 1000).arg(i / 100);
         QDir().mkpath(folder);
-        QString text = encoding == 0 ? QStringLiteral("<meta charset=\"Shift_JIS\">\n") : QString();
+        // Line by line in the file's encoding, so that the size is known
+        // without encoding the whole text again.
+        QByteArray bytes
+            = encoding == 0 ? QByteArray("<meta charset=\"Shift_JIS\">\n") : QByteArray();
         int line = 0;
-        while (Encode(text, encoding).size() < perFile) {
+        while (bytes.size() < perFile) {
             ++line;
+            QString text;
             if (random() % 3 == 0)
                 text += QString::fromLatin1(kMarkup[random() % std::size(kMarkup)]);
             else
@@ -71,9 +75,10 @@ int Generate(const QString& root, int files, int megabytes)
                 ++planted;
             }
             text += encoding == 1 ? QStringLiteral("\r\n") : QStringLiteral("\n");
+            bytes += Encode(text, encoding);
         }
         QFile f(QStringLiteral("%1/p%2.html").arg(folder).arg(i));
-        if (!f.open(QIODevice::WriteOnly) || f.write(Encode(text, encoding)) < 0) {
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
             return 2;
         }
@@ -125,6 +130,7 @@ int main(int argc, char** argv)
         return Generate(args[1], args[2].toInt(), args[3].toInt());
     if (args.size() == 4 && args[0] == QLatin1String("program"))
         return Program(args[1], args[2], args[3].toInt());
-    std::fprintf(stderr, "usage: folder_bench generate DIR FILES MB | program DIR WORD RUNS\n");
+    std::fprintf(
+        stderr, "usage: folder_search_bench generate DIR FILES MB | program DIR WORD RUNS\n");
     return 2;
 }

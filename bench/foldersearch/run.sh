@@ -13,7 +13,7 @@ files=${2:-20000}
 mb=${3:-500}
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_BENCH=ON -DKIVO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target folder_bench kivoconv >/dev/null
+cmake --build "$build" -j2 --target folder_search_bench kivoconv >/dev/null
 if ! command -v rg >/dev/null; then
   if [ "$(id -u)" = 0 ]; then apt-get install -y ripgrep >/dev/null; else sudo apt-get install -y ripgrep >/dev/null; fi
 fi
@@ -22,7 +22,7 @@ site=/tmp/kivo-folder-bench-$files-$mb
 if [ ! -f "$site/.planted" ]; then
   rm -rf "$site"
   mkdir -p "$site"
-  "$build/bench/foldersearch/folder_bench" generate "$site" "$files" "$mb" >"$site/.planted.tmp"
+  "$build/bench/foldersearch/folder_search_bench" generate "$site" "$files" "$mb" >"$site/.planted.tmp"
   mv "$site/.planted.tmp" "$site/.planted"
 fi
 planted=$(cat "$site/.planted")
@@ -65,7 +65,7 @@ echo "|---|---|---|---|"
 time_runs "kivoconv grep WORD (all three encodings)" "$kivoconv" grep "$word" "$site"
 time_runs "grep -rF WORD (UTF-8 form only)" grep -rF "$word" "$site"
 time_runs "rg -F three times (utf-8, shift_jis, euc-jp)" rg3 "$site"
-"$build/bench/foldersearch/folder_bench" program "$site" "$word" "$runs" | awk '
+"$build/bench/foldersearch/folder_search_bench" program "$site" "$word" "$runs" | awk '
   /^first-result/ { printf "| %-44s | %7.3f | %7.3f | %7.3f |\n", "window search: first result", $2, $3, $4 }
   /^total/ { printf "| %-44s | %7.3f | %7.3f | %7.3f |\n", "window search: all", $2, $3, $4 }'
 grep -rF "$word" "$site" | wc -l | xargs echo "grep -rF finds (UTF-8 only):"

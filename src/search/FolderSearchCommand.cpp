@@ -194,6 +194,7 @@ void FolderSearchCommand::Finish(const FolderSearchTally& tally)
             .arg(tally.cancelled ? QStringLiteral("cancelled ") : QString(),
                 Plural(tally.hits, "hit", "hits"), Plural(tally.filesWithHits, "file", "files")));
     m_search.reset();
+    docs.MemoSayStatus();
     emit finished();
 }
 
@@ -267,6 +268,7 @@ bool FolderSearchCommand::OpenResult(MemoEditor* memo, int line)
     target->SetSelectionStart(target->LineStart(lineIndex) + offset);
     target->SetSelectionLength(length);
     target->ScrollCaretIntoView();
+    docs.MemoSayStatus(); // the line counter follows the caret
     Say(QStringLiteral("%1 line %2 column %3").arg(path).arg(at->line).arg(at->column));
     return true;
 }

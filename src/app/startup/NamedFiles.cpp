@@ -39,6 +39,7 @@ QStringList OpenNamedFiles(TForm1& form, const QStringList& paths)
         else if (file.line > 0)
             GoToLine(form.docs().Editor(index), file.line);
     }
+    form.docs().MemoSayStatus(); // the line counter follows the caret
     return failures;
 }
 
