@@ -1,12 +1,12 @@
 #include "search/FolderSearchCommand.h"
 
-#include "app/StatusLine.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "editing/GoToLine.h"
 #include "search/FolderSearch.h"
 #include "search/ResultLine.h"
+#include "window/StatusLine.h"
 
 #include <QApplication>
 #include <QFileInfo>
