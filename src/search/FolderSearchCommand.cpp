@@ -137,20 +137,18 @@ void FolderSearchCommand::AppendText(const QString& text)
         m_cancel = true;
         return;
     }
-    // Written at the end, leaving the reader's caret and selection where
-    // they are.
+    // Written at the end, leaving the reader's caret, selection and view
+    // where they are: the header stays in sight while hits come in.
     const int start = memo->SelectionStart();
     const int length = memo->SelectionLength();
-    const bool atEnd = start + length >= memo->TextLength() && length == 0;
+    const int top = memo->VerticalOffset();
+    const int left = memo->HorizontalOffset();
     memo->SetSelectionStart(memo->TextLength());
     memo->SetSelectedText(text);
-    if (!atEnd) {
-        memo->SetSelectionStart(start);
-        memo->SetSelectionLength(length);
-    } else if (memo->LineCount() > 3) {
-        // Keep the first results in view rather than following the end.
-        memo->SetSelectionStart(memo->LineStart(2));
-    }
+    memo->SetSelectionStart(start);
+    memo->SetSelectionLength(length);
+    memo->SetVerticalOffset(top);
+    memo->SetHorizontalOffset(left);
 }
 
 void FolderSearchCommand::Append(FileHits file)

@@ -176,3 +176,16 @@ TEST_F(FolderSearchPanel, EscapeCancelsARunningSearch)
     EXPECT_TRUE(summary.startsWith(u"cancelled: "_s)) << memo()->Text().left(300).toStdString();
     EXPECT_LT(lines.size(), 3000);
 }
+
+// Hits keep coming in below while the reader stays at the header.
+TEST_F(FolderSearchPanel, TheHeaderStaysInViewWhileHitsComeIn)
+{
+    for (int i = 0; i < 200; ++i)
+        WriteBytes(
+            site.filePath(u"many-%1.txt"_s.arg(i, 3, 10, QChar(u'0'))), Sjis(kWord + u"\n"_s));
+    SearchFolder(kWord);
+    ASSERT_GT(memo()->LineCount(), 200);
+    EXPECT_EQ(memo()->TopLine(), 0);
+    EXPECT_EQ(memo()->SelectionStart(), 0);
+    EXPECT_EQ(memo()->SelectionLength(), 0);
+}
