@@ -74,6 +74,7 @@ void TUIWebBrowser::ReplacePage()
 
 TUIWebBrowser::~TUIWebBrowser()
 {
+    *m_alive = false;
     if (THookApplicationMessage* hook = THookApplicationMessage::Existing())
         hook->Unregister(&BrowserKeyFilter, this);
 }
@@ -181,8 +182,14 @@ void TUIWebBrowser::Ping()
     const quint64 ping = ++count;
     m_pingSent = ping;
     m_pingAge.start();
+    // The answer can come while this browser is being destroyed (its page,
+    // a child, answers pending scripts as it goes): only a live browser
+    // takes it.
     m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-        [this, ping](const QVariant&) { Answered(ping); });
+        [this, alive = m_alive, ping](const QVariant&) {
+            if (*alive)
+                Answered(ping);
+        });
 }
 
 void TUIWebBrowser::Answered(quint64 ping)

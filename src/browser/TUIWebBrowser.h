@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 class BrowserPage;
 class PreviewRequestGuard;
@@ -102,6 +103,8 @@ private:
 
     QWebEngineView* m_view;
     BrowserPage* m_page;
+    // False from the start of the destructor on, for answers that come late.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     PreviewRequestGuard* m_guard;
     HostOptions m_host;
     DownloadOptions m_download = DefaultDownLoadControl();
