@@ -1,6 +1,7 @@
 #include "documents/MemoEditor.h"
 
 #include "documents/LineBreaks.h"
+#include "documents/MemoAccessible.h"
 #include "highlight/HighlightScheme.h"
 #include "textengine/DisplayLayout.h"
 #include "textengine/LineStateStore.h"
@@ -82,6 +83,7 @@ MemoEditor::MemoEditor(QWidget* parent)
     , m_states(std::make_unique<LineStateStore>())
     , m_id(NextEditorId())
 {
+    MemoAccessible::Install();
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -205,6 +207,11 @@ void MemoEditor::NoteModified(bool wasModified)
         emit modifiedSet();
 }
 
+int MemoEditor::LineOfPosition(int position) const
+{
+    return int(m_text.LineOf(Bound(0, position, m_text.Length())));
+}
+
 QString MemoEditor::TextRange(int position, int length) const
 {
     const qsizetype from = Bound(0, position, m_text.Length());
@@ -214,7 +221,8 @@ QString MemoEditor::TextRange(int position, int length) const
 
 // ---------------------------------------------------------------- editing
 
-void MemoEditor::Edit(qsizetype position, qsizetype removeLength, const QString& text, EditKind kind)
+void MemoEditor::Edit(
+    qsizetype position, qsizetype removeLength, const QString& text, EditKind kind)
 {
     position = Bound(0, position, m_text.Length());
     removeLength = Bound(0, removeLength, m_text.Length() - position);
@@ -223,7 +231,8 @@ void MemoEditor::Edit(qsizetype position, qsizetype removeLength, const QString&
     const bool was = m_undo->Modified();
     const qsizetype firstLine = m_text.LineOf(position);
     const qsizetype lastLine = m_text.LineOf(position + removeLength);
-    const QString removed = QAccessible::isActive() ? m_text.Text(position, removeLength) : QString();
+    const QString removed
+        = QAccessible::isActive() ? m_text.Text(position, removeLength) : QString();
     m_undo->Replace(position, removeLength, text, kind);
     m_anchor = m_caret = position + text.size();
     m_wantedX = -1;
@@ -251,7 +260,8 @@ void MemoEditor::AfterChange(qsizetype firstLine, qsizetype removedLines, qsizet
     m_layout->LinesReplaced(firstLine, removedLines, insertedLines);
     if (m_top.line > firstLine) {
         m_top.line = Bound(firstLine,
-            m_top.line + (m_top.line >= firstLine + removedLines ? insertedLines - removedLines : 0),
+            m_top.line
+                + (m_top.line >= firstLine + removedLines ? insertedLines - removedLines : 0),
             m_text.LineCount() - 1);
         m_top.row = 0;
     }
@@ -567,7 +577,8 @@ qsizetype MemoEditor::PositionAtPoint(const QPointF& viewportPos) const
     const Spot spot = Step(m_top, rows);
     if (viewportPos.y() < 0 && m_top.line == 0 && m_top.row == 0)
         return 0;
-    const qsizetype column = m_layout->ColumnAt(spot.line, int(spot.row), viewportPos.x() - LeftEdge());
+    const qsizetype column
+        = m_layout->ColumnAt(spot.line, int(spot.row), viewportPos.x() - LeftEdge());
     return m_text.LineStart(spot.line) + column;
 }
 
@@ -789,7 +800,6 @@ void MemoEditor::scrollContentsBy(int, int)
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
-
 void MemoEditor::SetWordWrap(bool wrap)
 {
     m_wordWrap = wrap;
@@ -915,7 +925,8 @@ QTextCharFormat MemoEditor::FormatAt(int line, int column) const
     if (!m_scheme || line < 0 || line >= m_text.LineCount())
         return {};
     if (m_states->Frontier() < line)
-        const_cast<MemoEditor*>(this)->AdvanceColours(line - m_states->Frontier(), QDeadlineTimer::Forever);
+        const_cast<MemoEditor*>(this)->AdvanceColours(
+            line - m_states->Frontier(), QDeadlineTimer::Forever);
     QString scratch;
     QList<QTextLayout::FormatRange> ranges;
     ColourLine(line, m_text.LineView(line, scratch), ranges);
@@ -1052,12 +1063,12 @@ bool MemoEditor::event(QEvent* e)
         } else if (ke == QKeySequence::Copy || ke == QKeySequence::Paste || ke == QKeySequence::Cut
             || ke == QKeySequence::Redo || ke == QKeySequence::Undo
             || ke == QKeySequence::MoveToNextWord || ke == QKeySequence::MoveToPreviousWord
-            || ke == QKeySequence::MoveToStartOfDocument
-            || ke == QKeySequence::MoveToEndOfDocument || ke == QKeySequence::SelectNextWord
-            || ke == QKeySequence::SelectPreviousWord || ke == QKeySequence::SelectStartOfLine
-            || ke == QKeySequence::SelectEndOfLine || ke == QKeySequence::SelectStartOfBlock
-            || ke == QKeySequence::SelectEndOfBlock || ke == QKeySequence::SelectStartOfDocument
-            || ke == QKeySequence::SelectEndOfDocument || ke == QKeySequence::SelectAll) {
+            || ke == QKeySequence::MoveToStartOfDocument || ke == QKeySequence::MoveToEndOfDocument
+            || ke == QKeySequence::SelectNextWord || ke == QKeySequence::SelectPreviousWord
+            || ke == QKeySequence::SelectStartOfLine || ke == QKeySequence::SelectEndOfLine
+            || ke == QKeySequence::SelectStartOfBlock || ke == QKeySequence::SelectEndOfBlock
+            || ke == QKeySequence::SelectStartOfDocument || ke == QKeySequence::SelectEndOfDocument
+            || ke == QKeySequence::SelectAll) {
             ke->accept();
             return true;
         }
@@ -1207,10 +1218,11 @@ bool MemoEditor::HandleKey(QKeyEvent* e)
     if (e == QKeySequence::SelectPreviousChar)
         return goFlat(TextMotion::PreviousCharacter(m_text, m_caret), true);
     if (e == QKeySequence::MoveToNextWord || e == QKeySequence::SelectNextWord)
-        return goFlat(TextMotion::NextWordStart(m_text, m_caret), e == QKeySequence::SelectNextWord);
+        return goFlat(
+            TextMotion::NextWordStart(m_text, m_caret), e == QKeySequence::SelectNextWord);
     if (e == QKeySequence::MoveToPreviousWord || e == QKeySequence::SelectPreviousWord)
-        return goFlat(TextMotion::PreviousWordStart(m_text, m_caret),
-            e == QKeySequence::SelectPreviousWord);
+        return goFlat(
+            TextMotion::PreviousWordStart(m_text, m_caret), e == QKeySequence::SelectPreviousWord);
     if (e == QKeySequence::MoveToNextLine || e == QKeySequence::SelectNextLine)
         return go(VerticalStep(m_caret, 1), e == QKeySequence::SelectNextLine);
     if (e == QKeySequence::MoveToPreviousLine || e == QKeySequence::SelectPreviousLine)
@@ -1228,11 +1240,10 @@ bool MemoEditor::HandleKey(QKeyEvent* e)
     if (e == QKeySequence::MoveToEndOfLine || e == QKeySequence::SelectEndOfLine)
         return goFlat(RowEndOf(m_caret), e == QKeySequence::SelectEndOfLine);
     if (e == QKeySequence::MoveToStartOfBlock || e == QKeySequence::SelectStartOfBlock)
-        return goFlat(m_text.LineStart(m_text.LineOf(m_caret)),
-            e == QKeySequence::SelectStartOfBlock);
-    if (e == QKeySequence::MoveToEndOfBlock || e == QKeySequence::SelectEndOfBlock)
         return goFlat(
-            m_text.LineEnd(m_text.LineOf(m_caret)), e == QKeySequence::SelectEndOfBlock);
+            m_text.LineStart(m_text.LineOf(m_caret)), e == QKeySequence::SelectStartOfBlock);
+    if (e == QKeySequence::MoveToEndOfBlock || e == QKeySequence::SelectEndOfBlock)
+        return goFlat(m_text.LineEnd(m_text.LineOf(m_caret)), e == QKeySequence::SelectEndOfBlock);
     if (e == QKeySequence::MoveToStartOfDocument || e == QKeySequence::SelectStartOfDocument)
         return goFlat(0, e == QKeySequence::SelectStartOfDocument);
     if (e == QKeySequence::MoveToEndOfDocument || e == QKeySequence::SelectEndOfDocument)
@@ -1244,8 +1255,8 @@ bool MemoEditor::HandleKey(QKeyEvent* e)
             if (hasSelection)
                 DeleteRange(m_anchor, m_caret, EditKind::Command);
             else
-                DeleteRange(TextMotion::PreviousWordStart(m_text, m_caret), m_caret,
-                    EditKind::Command);
+                DeleteRange(
+                    TextMotion::PreviousWordStart(m_text, m_caret), m_caret, EditKind::Command);
         }
         return true;
     }
@@ -1290,8 +1301,7 @@ bool MemoEditor::HandleKey(QKeyEvent* e)
     const Qt::KeyboardModifiers mods = e->modifiers();
     const bool ctrlOnly = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
     if (!text.isEmpty() && !ctrlOnly
-        && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t')
-            || text.at(0).isSurrogate())) {
+        && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t') || text.at(0).isSurrogate())) {
         if (!editable)
             return false;
         InsertAtCaret(text, EditKind::Typing);
@@ -1480,7 +1490,8 @@ void MemoEditor::timerEvent(QTimerEvent* event)
             SetTop(Step(m_top, 1));
         if (!m_wordWrap && (at.x() < r.left() || at.x() > r.right()))
             SetHorizontalOffset(m_horizontal + (at.x() < r.left() ? -20 : 20));
-        const QPoint inside(qBound(r.left(), at.x(), r.right()), qBound(r.top(), at.y(), r.bottom()));
+        const QPoint inside(
+            qBound(r.left(), at.x(), r.right()), qBound(r.top(), at.y(), r.bottom()));
         MoveCaret(PositionAtPoint(inside), true);
     } else if (event->timerId() == m_tripleClick.timerId()) {
         m_tripleClick.stop();

@@ -122,6 +122,7 @@ public:
 
     // ---- For the accessibility bridge: the caret and text changes.
     int CaretPosition() const { return int(m_caret); }
+    int LineOfPosition(int position) const;
     QString TextRange(int position, int length) const;
     QRect CharacterRect(int position) const; // viewport coordinates
     int PositionAt(const QPoint& viewportPos) const;

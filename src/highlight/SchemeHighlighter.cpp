@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QMouseEvent>
 
-
 SchemeHighlighter::SchemeHighlighter(HighlightScheme* scheme, MemoEditor* editor)
     : HighlightScheme(static_cast<QObject*>(editor))
     , m_scheme(scheme)

@@ -163,8 +163,7 @@ DisplayLayout::Entry& DisplayLayout::EntryOf(qsizetype line)
         }
         entry.rows.resize(entry.starts.size());
         // A line met here is counted as it is drawn.
-        if (line < m_index.LineCount() && m_index.Count(line) != entry.starts.size()
-            && Wrapping())
+        if (line < m_index.LineCount() && m_index.Count(line) != entry.starts.size() && Wrapping())
             m_index.Set(line, quint32(entry.starts.size()));
     }
     return entry;

@@ -22,6 +22,9 @@ protected:
         memo.SetWordWrap(GetParam());
         fresh.resize(320, 240);
         fresh.SetWordWrap(GetParam());
+        fresh.move(400, 0);
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
     }
 
     // Everything the editor says about its lines, compared with the model.
@@ -48,9 +51,8 @@ protected:
 TEST_P(MemoEditorEngine, RandomEditsMatchAStringModel)
 {
     std::mt19937 rng(2026);
-    const auto pick = [&rng](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(rng);
-    };
+    const auto pick
+        = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
     const QString original = RandomText(rng, 3000);
     memo.SetText(original);
     QString model = memo.Text(); // a final line break is dropped
@@ -59,10 +61,15 @@ TEST_P(MemoEditorEngine, RandomEditsMatchAStringModel)
 
     for (int step = 0; step < 120; ++step) {
         const int length = int(model.size());
-        const int at = pick(0, length);
+        // Positions between the halves of a pair are not caret positions.
+        int at = pick(0, length);
+        if (at < length && model[at].isLowSurrogate())
+            --at;
         switch (pick(0, 5)) {
         case 0: { // replace a selection
-            const int len = pick(0, qMin(40, length - at));
+            int len = pick(0, qMin(40, length - at));
+            if (at + len < length && model[at + len].isLowSurrogate())
+                ++len;
             const QString text = RandomText(rng, pick(0, 30));
             memo.SetSelectionStart(at);
             memo.SetSelectionLength(len);
