@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 
+# Includes in src/ run only downward; a quick check before a long build.
+scripts/check-layers.sh
+
 # ccache keys objects by paths relative to the project root, so a clone in
 # another folder (CI) reuses the objects an earlier build left in the cache.
 export CCACHE_BASEDIR="$PWD"

@@ -10,7 +10,7 @@
 //                                          address followed by COUNT ")" (best of 3)
 #include "documents/MemoEditor.h"
 #include "highlight/SchemeDefinitions.h"
-#include "highlight/SchemeHighlighter.h"
+#include "schemes/SchemeHighlighter.h"
 #include "highlight/UrlHighlighter.h"
 
 #include <QApplication>

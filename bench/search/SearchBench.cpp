@@ -5,7 +5,7 @@
 //   search_bench step MEGABYTES        KivoEditSearchRight, first and repeated
 //   search_bench regex MEGABYTES       regular-expression find-all, vs grep -cE
 // Each figure is the best of RUNS (environment, default 5) runs.
-#include "app/PanelLayout.h"
+#include "window/PanelLayout.h"
 #include "app/TForm1.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"

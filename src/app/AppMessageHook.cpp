@@ -1,6 +1,6 @@
 #include "app/AppMessageHook.h"
 
-#include "app/StatusLine.h"
+#include "window/StatusLine.h"
 #include "files/FilesPanel.h"
 #include "files/TKivoFileListBox.h"
 

@@ -2,15 +2,15 @@
 
 #include "app/AppMessageHook.h"
 #include "app/KeyboardActions.h"
-#include "app/PanelLayout.h"
-#include "app/PopupMenuPanel.h"
-#include "app/SettingsMapping.h"
-#include "app/SidePanel.h"
-#include "app/StatusLine.h"
+#include "window/PanelLayout.h"
+#include "window/PopupMenuPanel.h"
+#include "settings/SettingsMapping.h"
+#include "window/SidePanel.h"
+#include "window/StatusLine.h"
 #include "app/WindowSettings.h"
 #include "app/options/OptionsPanel.h"
-#include "app/settings/ConfigFolder.h"
-#include "app/settings/Settings.h"
+#include "settings/ConfigFolder.h"
+#include "settings/Settings.h"
 #include "app/startup/NamedFiles.h"
 #include "browser/PreviewPanel.h"
 #include "controls/KivoMenuButton.h"
@@ -28,7 +28,7 @@
 #include "editing/TKivoAutoComplete.h"
 #include "files/FilesPanel.h"
 #include "files/TKivoFileListBox.h"
-#include "highlight/ColourSchemes.h"
+#include "schemes/ColourSchemes.h"
 #include "search/SearchPanel.h"
 
 #include <QAction>
@@ -75,7 +75,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     m_docs->SetEditorEvents(m_keys.get());
     m_commands = std::make_unique<DocumentCommands>(*m_docs, this);
     m_recovery = std::make_unique<RecoveryWriter>(
-        *m_docs, this, std::make_unique<RecoveryStore>(RecoveryStore::DefaultRoot()));
+        *m_docs, this, std::make_unique<RecoveryStore>(RecoveryStore::RootIn(ConfigFolder())));
     m_panels = std::make_unique<PanelLayout>(t, *m_docs, this);
     m_completionCommands = std::make_unique<CompletionCommands>(
         *m_docs, *m_completion, ConfigFolder() + QLatin1Char('/') + kAutoCompleteFileName, this);

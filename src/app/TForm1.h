@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LayoutColours.h"
-#include "app/WindowTree.h"
+#include "window/LayoutColours.h"
+#include "window/WindowTree.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "app/WindowSettings.h"
 
-#include "app/PanelLayout.h"
-#include "app/SettingsMapping.h"
+#include "window/PanelLayout.h"
+#include "settings/SettingsMapping.h"
 #include "app/TForm1.h"
 #include "app/options/OptionsPanel.h"
-#include "app/settings/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
 #include "editing/EditorKeys.h"

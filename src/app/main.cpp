@@ -1,6 +1,6 @@
-#include "app/StatusLine.h"
+#include "window/StatusLine.h"
 #include "app/TForm1.h"
-#include "app/settings/ConfigFolder.h"
+#include "settings/ConfigFolder.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/NamedFiles.h"
 #include "app/startup/SingleInstance.h"

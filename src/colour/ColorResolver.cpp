@@ -1,6 +1,6 @@
 #include "colour/ColorResolver.h"
 
-#include "app/SettingsMapping.h"
+#include "settings/SettingsMapping.h"
 
 #include <QGuiApplication>
 

@@ -1,10 +1,10 @@
 #include "documents/DocumentCommands.h"
 
-#include "app/StatusLine.h"
 #include "documents/Documents.h"
 #include "documents/FileIdentity.h"
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
+#include "documents/StatusReport.h"
 
 #include <QWidget>
 
@@ -19,7 +19,7 @@ DocumentCommands::DocumentCommands(Documents& docs, QWidget* window, QObject* pa
 
 void DocumentCommands::SayStatus(const QString& message) const
 {
-    ::SayStatus(window, message);
+    ::ReportStatus(window, message);
 }
 
 void DocumentCommands::MCloseClick()

@@ -1,12 +1,12 @@
 #include "documents/Documents.h"
 
-#include "app/StatusLine.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentTabBar.h"
 #include "documents/DragScrollMath.h"
 #include "documents/EditorEvents.h"
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
+#include "documents/StatusReport.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -36,7 +36,7 @@ Documents::Documents(const DocumentWidgets& widgets, QObject* parent)
 
 void Documents::SayStatus(const QString& message) const
 {
-    ::SayStatus(w.window, message);
+    ::ReportStatus(w.window, message);
 }
 
 void Documents::Freeze(bool frozen)

@@ -1,12 +1,12 @@
 #include "documents/RecoveryRestore.h"
 
-#include "app/StatusLine.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
 #include "documents/RecoveryDialog.h"
 #include "documents/RecoveryWriter.h"
+#include "documents/StatusReport.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -93,7 +93,7 @@ void OfferRecovery(
     if (records.isEmpty()) {
         store.Release();
         if (!damaged.isEmpty())
-            SayStatus(window, damaged);
+            ReportStatus(window, damaged);
         return;
     }
     RecoveryDialog dialog(records, window);
@@ -109,7 +109,7 @@ void OfferRecovery(
             store.DiscardClaimed();
         else
             store.Release();
-        SayStatus(window,
+        ReportStatus(window,
             left == 0 ? QStringLiteral("restored %1 document(s)").arg(records.size())
                       : QStringLiteral("! restored %1 of %2 document(s); the rest are kept")
                             .arg(records.size() - left)
@@ -118,13 +118,14 @@ void OfferRecovery(
     }
     case RecoveryDialog::Answer::Discard:
         store.DiscardClaimed();
-        SayStatus(window, QStringLiteral("discarded %1 recovered document(s)").arg(records.size()));
+        ReportStatus(
+            window, QStringLiteral("discarded %1 recovered document(s)").arg(records.size()));
         break;
     case RecoveryDialog::Answer::Later:
         store.Release();
-        SayStatus(window, QStringLiteral("recovered documents kept for the next start"));
+        ReportStatus(window, QStringLiteral("recovered documents kept for the next start"));
         break;
     }
     if (!damaged.isEmpty())
-        SayStatus(window, damaged);
+        ReportStatus(window, damaged);
 }

@@ -1,6 +1,5 @@
 #include "documents/RecoveryStore.h"
 
-#include "app/settings/ConfigFolder.h"
 #include "documents/SafeFileWriter.h"
 
 #include <QCoreApplication>
@@ -151,9 +150,9 @@ RecoveryStore::~RecoveryStore()
         ::close(m_lockFd);
 }
 
-QString RecoveryStore::DefaultRoot()
+QString RecoveryStore::RootIn(const QString& configFolder)
 {
-    return ConfigFolder() + QStringLiteral("/recovery");
+    return configFolder + QStringLiteral("/recovery");
 }
 
 bool RecoveryStore::Open(QString* error)

@@ -45,7 +45,7 @@ public:
     RecoveryStore& operator=(const RecoveryStore&) = delete;
 
     // "recovery" in the folder that holds the settings file.
-    static QString DefaultRoot();
+    static QString RootIn(const QString& configFolder);
     static constexpr const char* kSuffix = ".kivorec";
 
     // Makes and locks this process's folder (the root and it readable only by

@@ -1,8 +1,8 @@
 #include "documents/RecoveryWriter.h"
 
-#include "app/StatusLine.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
+#include "documents/StatusReport.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -190,14 +190,14 @@ void RecoveryWriter::ShowNotice(bool writtenAgain)
 {
     if (!window)
         return;
-    const bool had = !LastingNotice(window).isEmpty();
+    const bool had = !CurrentLastingNotice(window).isEmpty();
     if (m_failed.isEmpty()) {
-        SetLastingNotice(window, QString());
+        ReportLastingNotice(window, QString());
         if (had && writtenAgain)
-            SayStatus(window, QStringLiteral("recovery files are written again"));
+            ReportStatus(window, QStringLiteral("recovery files are written again"));
         return;
     }
-    SetLastingNotice(window,
+    ReportLastingNotice(window,
         QStringLiteral("! no recovery copy of %1 document(s): %2")
             .arg(m_failed.size())
             .arg(m_reason));

@@ -1,6 +1,6 @@
 #include "editing/CompletionCommands.h"
 
-#include "app/StatusLine.h"
+#include "window/StatusLine.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "editing/TKivoAutoComplete.h"

@@ -1,6 +1,6 @@
 #include "editing/EditorKeys.h"
 
-#include "app/StatusLine.h"
+#include "window/StatusLine.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "editing/ClosingTag.h"

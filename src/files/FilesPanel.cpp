@@ -1,9 +1,9 @@
 #include "files/FilesPanel.h"
 
-#include "app/FlatButtons.h"
-#include "app/PanelLayout.h"
-#include "app/StatusLine.h"
-#include "app/WindowTree.h"
+#include "window/FlatButtons.h"
+#include "window/PanelLayout.h"
+#include "window/StatusLine.h"
+#include "window/WindowTree.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"

@@ -1,8 +1,8 @@
 #include "search/SearchPanel.h"
 
-#include "app/PanelLayout.h"
-#include "app/StatusLine.h"
-#include "app/WindowTree.h"
+#include "window/PanelLayout.h"
+#include "window/StatusLine.h"
+#include "window/WindowTree.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"

@@ -1,7 +1,7 @@
 #include "search/SearchPanelWidgets.h"
 
-#include "app/FlatButtons.h"
-#include "app/SidePanel.h"
+#include "window/FlatButtons.h"
+#include "window/SidePanel.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/MemoEditor.h"
 

@@ -3,7 +3,7 @@
 // twice, files changed by other programs, modes, owners and hard links.
 #include "FilesFixture.h"
 
-#include "app/PopupMenuPanel.h"
+#include "window/PopupMenuPanel.h"
 #include "app/startup/NamedFiles.h"
 #include "controls/KivoMenuButton.h"
 

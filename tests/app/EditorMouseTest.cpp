@@ -2,7 +2,7 @@
 // right button scrolls the document like a scroll-bar thumb.
 #include "WindowFixture.h"
 
-#include "app/StatusLine.h"
+#include "window/StatusLine.h"
 
 #include "documents/DocumentTabBar.h"
 

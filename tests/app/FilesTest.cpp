@@ -1,7 +1,7 @@
 // Opening, saving and closing real files through the real window.
 #include "FilesFixture.h"
 
-#include "app/PopupMenuPanel.h"
+#include "window/PopupMenuPanel.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentTabBar.h"
 #include "documents/TextCodec.h"

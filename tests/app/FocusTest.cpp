@@ -2,8 +2,8 @@
 // go to whatever has the focus, as a user's keyboard does.
 #include "WindowFixture.h"
 
-#include "app/PanelLayout.h"
-#include "app/SidePanel.h"
+#include "window/PanelLayout.h"
+#include "window/SidePanel.h"
 #include "documents/DocumentTabBar.h"
 #include "documents/Prompts.h"
 

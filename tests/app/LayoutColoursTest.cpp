@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 
-#include "app/LayoutColours.h"
-#include "app/SidePanel.h"
+#include "window/LayoutColours.h"
+#include "window/SidePanel.h"
 #include "controls/ButtonColors.h"
 #include "controls/KivoMenuLabel.h"
 

@@ -2,9 +2,9 @@
 // popups of the editor's command strip, focus following the pointer.
 #include "WindowFixture.h"
 
-#include "app/PanelLayout.h"
-#include "app/PopupMenuPanel.h"
-#include "app/SidePanel.h"
+#include "window/PanelLayout.h"
+#include "window/PopupMenuPanel.h"
+#include "window/SidePanel.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentTabBar.h"
 

@@ -2,9 +2,9 @@
 // where, at what height, and what the splitter does.
 #include "WindowFixture.h"
 
-#include "app/PanelLayout.h"
-#include "app/SidePanel.h"
-#include "app/TopSplitter.h"
+#include "window/PanelLayout.h"
+#include "window/SidePanel.h"
+#include "window/TopSplitter.h"
 #include "controls/KivoMenuButton.h"
 #include "controls/KivoMenuLabel.h"
 #include "documents/DocumentTabBar.h"

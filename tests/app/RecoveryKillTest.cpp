@@ -2,6 +2,7 @@
 // The parent tests start this test program again as a child process that
 // runs one of the DISABLED_ child cases, kill it, and look at what it left.
 #include "RecoveryFixture.h"
+#include "settings/ConfigFolder.h"
 
 #include <QProcess>
 #include <csignal>
@@ -107,7 +108,7 @@ TEST(RecoveryKillChild, DISABLED_TypesIntoTwentyDocuments)
 // WRITING before each write after the first.
 TEST(RecoveryKillChild, DISABLED_WritesOneRecordOverAndOver)
 {
-    RecoveryStore store(RecoveryStore::DefaultRoot());
+    RecoveryStore store(RecoveryStore::RootIn(ConfigFolder()));
     QString error;
     ASSERT_TRUE(store.Open(&error));
     RecoveryRecord record;

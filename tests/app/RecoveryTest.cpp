@@ -1,8 +1,8 @@
 #include "RecoveryFixture.h"
 #include "documents/TextCodec.h"
 
-#include "app/StatusLine.h"
-#include "app/WindowTree.h"
+#include "window/StatusLine.h"
+#include "window/WindowTree.h"
 #include "controls/KivoMenuButton.h"
 #include "support/FileBytes.h"
 #include "support/SmallDisk.h"

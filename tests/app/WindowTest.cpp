@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "app/PopupMenuPanel.h"
+#include "window/PopupMenuPanel.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentTabBar.h"
 

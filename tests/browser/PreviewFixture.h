@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "WaitFor.h"
-#include "app/PanelLayout.h"
-#include "app/SidePanel.h"
-#include "app/TopSplitter.h"
+#include "window/PanelLayout.h"
+#include "window/SidePanel.h"
+#include "window/TopSplitter.h"
 #include "app/WindowFixture.h"
 #include "browser/PreviewPanel.h"
 #include "browser/TUIWebBrowser.h"

@@ -3,7 +3,7 @@
 // the entries' file follows "Add Text" and "Data Edit".
 #include "app/WindowFixture.h"
 
-#include "app/StatusLine.h"
+#include "window/StatusLine.h"
 #include "editing/CompletionCommands.h"
 #include "editing/EditorKeys.h"
 #include "editing/MemoContextMenu.h"

@@ -3,8 +3,8 @@
 // spaces, and the context menu.
 #include "app/WindowFixture.h"
 
-#include "app/StatusLine.h"
-#include "app/settings/SettingsFile.h"
+#include "window/StatusLine.h"
+#include "settings/SettingsFile.h"
 #include "editing/EditorKeys.h"
 #include "editing/MemoContextMenu.h"
 

@@ -2,8 +2,8 @@
 
 #include "FileTestHelpers.h"
 #include "WindowFixture.h"
-#include "app/SidePanel.h"
-#include "app/StatusLine.h"
+#include "window/SidePanel.h"
+#include "window/StatusLine.h"
 #include "controls/KivoMenuButton.h"
 #include "files/FilesPanel.h"
 #include "files/TKivoFileListBox.h"

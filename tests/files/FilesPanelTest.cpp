@@ -2,8 +2,8 @@
 // and renaming in place, deleting, the strip and the status texts.
 #include "FilesPanelFixture.h"
 
-#include "app/PanelLayout.h"
-#include "app/SidePanel.h"
+#include "window/PanelLayout.h"
+#include "window/SidePanel.h"
 #include "documents/PathNames.h"
 #include "files/FileTexts.h"
 #include "files/TKivoFilterComboBox.h"

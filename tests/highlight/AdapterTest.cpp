@@ -4,7 +4,7 @@
 #include "SchemeRender.h"
 
 #include "documents/MemoEditor.h"
-#include "highlight/SchemeHighlighter.h"
+#include "schemes/SchemeHighlighter.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "highlight/ColourSchemes.h"
+#include "schemes/ColourSchemes.h"
 #include "highlight/SchemeDefinitions.h"
 
 #include <QHash>

@@ -3,8 +3,8 @@
 #include "app/WindowFixture.h"
 
 #include "controls/KivoMenuButton.h"
-#include "highlight/ColourSchemes.h"
-#include "highlight/SchemeHighlighter.h"
+#include "schemes/ColourSchemes.h"
+#include "schemes/SchemeHighlighter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

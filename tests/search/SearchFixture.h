@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/PanelLayout.h"
-#include "app/TopSplitter.h"
+#include "window/PanelLayout.h"
+#include "window/TopSplitter.h"
 #include "app/WindowFixture.h"
-#include "app/WindowTree.h"
+#include "window/WindowTree.h"
 #include "controls/KivoMenuButton.h"
 #include "search/SearchPanel.h"
 

@@ -3,8 +3,8 @@
 // and Ctrl+Right in the search box.
 #include "SearchFixture.h"
 
-#include "app/SidePanel.h"
-#include "app/TopSplitter.h"
+#include "window/SidePanel.h"
+#include "window/TopSplitter.h"
 
 namespace {
 

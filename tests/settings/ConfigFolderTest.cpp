@@ -1,5 +1,5 @@
-#include "app/settings/ConfigFolder.h"
-#include "app/settings/SettingsFile.h"
+#include "settings/ConfigFolder.h"
+#include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/settings/SettingValues.h"
-#include "app/settings/ColorIdents.h"
+#include "settings/SettingValues.h"
+#include "settings/ColorIdents.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/SettingsMapping.h"
+#include "settings/SettingsMapping.h"
 #include "GuiPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "SettingsSamples.h"
-#include "app/settings/SettingsFile.h"
-#include "app/settings/SettingsLookup.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLookup.h"
 
 #include <QFile>
 #include <QTemporaryDir>

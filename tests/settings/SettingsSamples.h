@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings/Settings.h"
-#include "app/settings/SettingsFile.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 #include "SettingsSamples.h"
-#include "app/settings/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "app/options/OptionValues.h"
 
-#include "app/settings/SettingValues.h"
+#include "settings/SettingValues.h"
 
 #include <QSet>
 

@@ -1,12 +1,12 @@
 #include "app/options/OptionsPanel.h"
 
-#include "app/SettingsMapping.h"
-#include "app/StatusLine.h"
+#include "settings/SettingsMapping.h"
+#include "window/StatusLine.h"
 #include "app/TForm1.h"
 #include "app/options/OptionValues.h"
 #include "app/options/OptionsBackground.h"
 #include "app/options/TxtAssociation.h"
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "app/startup/CommandLine.h"
 #include "colour/KivoColorButton.h"
 #include "controls/KivoMenuButton.h"
@@ -16,7 +16,7 @@
 #include "editing/EditorKeys.h"
 #include "editing/TKivoAutoComplete.h"
 #include "files/FilesPanel.h"
-#include "highlight/ColourSchemes.h"
+#include "schemes/ColourSchemes.h"
 
 #include <QApplication>
 #include <QCheckBox>

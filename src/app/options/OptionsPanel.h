@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/options/OptionsPanelWidgets.h"
-#include "app/settings/ColorIdents.h"
+#include "settings/ColorIdents.h"
 
 #include <QObject>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "app/options/OptionsPanelWidgets.h"
 
-#include "app/SidePanel.h"
+#include "window/SidePanel.h"
 #include "app/options/OptionValues.h"
 #include "colour/KivoColorButton.h"
 #include "controls/KivoMenuButton.h"

@@ -1,6 +1,6 @@
 #include "app/startup/NamedFiles.h"
 
-#include "app/StatusLine.h"
+#include "window/StatusLine.h"
 #include "app/TForm1.h"
 #include "app/startup/SingleInstance.h"
 #include "documents/DocumentCommands.h"

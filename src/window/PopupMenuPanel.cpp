@@ -1,4 +1,4 @@
-#include "app/PopupMenuPanel.h"
+#include "window/PopupMenuPanel.h"
 
 #include "controls/KivoMenuButton.h"
 

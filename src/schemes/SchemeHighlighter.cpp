@@ -1,4 +1,4 @@
-#include "highlight/SchemeHighlighter.h"
+#include "schemes/SchemeHighlighter.h"
 
 #include "documents/MemoEditor.h"
 #include "highlight/UrlHighlighter.h"

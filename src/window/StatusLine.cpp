@@ -1,4 +1,6 @@
-#include "app/StatusLine.h"
+#include "window/StatusLine.h"
+
+#include "documents/StatusReport.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -17,6 +19,13 @@ void ShowStatus(QWidget* window, const QString& message, const QString& notice)
                                     : caption + QStringLiteral("   [") + notice + QLatin1Char(']');
     window->setWindowTitle(caption);
 }
+
+// Documents cannot reach up for the status line; it is handed to them here,
+// so that whatever links the status line also hears what documents say.
+[[maybe_unused]] const bool g_statusInstalled = [] {
+    InstallStatusReport({&SayStatus, &SetLastingNotice, &LastingNotice});
+    return true;
+}();
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "app/SettingsMapping.h"
+#include "settings/SettingsMapping.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/LayoutColours.h"
+#include "window/LayoutColours.h"
 
 #include "controls/ButtonColors.h"
 

@@ -1,4 +1,4 @@
-#include "app/SidePanel.h"
+#include "window/SidePanel.h"
 
 #include "controls/KivoMenuLabel.h"
 

@@ -1,4 +1,4 @@
-#include "app/settings/ConfigFolder.h"
+#include "settings/ConfigFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings/ColorIdents.h"
-#include "app/settings/SettingValues.h"
+#include "settings/ColorIdents.h"
+#include "settings/SettingValues.h"
 
 #include <QColor>
 #include <QFont>

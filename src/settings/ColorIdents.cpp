@@ -1,6 +1,6 @@
-#include "app/settings/ColorIdents.h"
+#include "settings/ColorIdents.h"
 
-#include "app/settings/SettingValues.h"
+#include "settings/SettingValues.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "app/FlatButtons.h"
+#include "window/FlatButtons.h"
 
 #include "controls/KivoMenuButton.h"
 

@@ -1,4 +1,4 @@
-#include "app/TopSplitter.h"
+#include "window/TopSplitter.h"
 
 #include <QMouseEvent>
 #include <QPainter>

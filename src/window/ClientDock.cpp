@@ -1,4 +1,4 @@
-#include "app/ClientDock.h"
+#include "window/ClientDock.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowTree.h"
+#include "window/WindowTree.h"
 
 #include <QObject>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "highlight/ColourSchemes.h"
+#include "schemes/ColourSchemes.h"
 
-#include "app/SettingsMapping.h"
+#include "settings/SettingsMapping.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
-#include "highlight/SchemeHighlighter.h"
+#include "schemes/SchemeHighlighter.h"
 
 #include <QApplication>
 #include <QWidget>

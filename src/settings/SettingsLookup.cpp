@@ -1,6 +1,6 @@
-#include "app/settings/SettingsLookup.h"
+#include "settings/SettingsLookup.h"
 
-#include "app/settings/SettingValues.h"
+#include "settings/SettingValues.h"
 
 SettingsLookup::SettingsLookup(QStringView fileText)
 {
