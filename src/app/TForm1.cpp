@@ -29,6 +29,7 @@
 #include "files/FilesPanel.h"
 #include "files/TKivoFileListBox.h"
 #include "schemes/ColourSchemes.h"
+#include "search/FolderSearchCommand.h"
 #include "search/SearchPanel.h"
 
 #include <QAction>
@@ -191,6 +192,14 @@ void TForm1::BuildFilesPanel()
     m_commands->RefreshFileList = [this] { m_files->FL->Reload(); };
     m_keys->EdtNameExit = [this] { m_files->EdtNameExit(); };
     m_hook = std::make_unique<AppMessageHook>(this, *m_files, CtrlHeld, ShiftHeld);
+
+    // The Search/Replace panel's folder search looks in the Files panel's folder.
+    m_folderSearch = std::make_unique<FolderSearchCommand>(*m_docs, *m_commands, this);
+    m_folderSearch->Folder = [this] { return m_files->FL->Folder(); };
+    m_folderSearch->SearchText = [this] { return m_search->ui().MemoFind->Text(); };
+    m_folderSearch->Options = [this] { return m_search->Options(); };
+    connect(m_search->ui().BtnFolderSearch, &TKivoMenuButton::clicked, m_folderSearch.get(),
+        &FolderSearchCommand::Toggle);
 }
 
 void TForm1::CreateActions()

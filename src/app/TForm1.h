@@ -16,6 +16,7 @@ class Documents;
 class EditorKeys;
 class OptionsPanel;
 class FilesPanel;
+class FolderSearchCommand;
 class GoToLineBox;
 class PanelLayout;
 class PreviewPanel;
@@ -42,6 +43,7 @@ public:
     RecoveryWriter& recovery() const { return *m_recovery; }
     SearchPanel& search() const { return *m_search; }
     FilesPanel& files() const { return *m_files; }
+    FolderSearchCommand& folderSearch() const { return *m_folderSearch; }
     AppMessageHook& hook() const { return *m_hook; }
     ColourSchemes& schemes() const { return *m_schemes; }
     PreviewPanel& preview() const { return *m_preview; }
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<SearchPanel> m_search;
     std::unique_ptr<OptionsPanel> m_options;
     std::unique_ptr<FilesPanel> m_files;
+    std::unique_ptr<FolderSearchCommand> m_folderSearch;
     std::unique_ptr<AppMessageHook> m_hook;
     std::unique_ptr<PreviewPanel> m_preview;
     std::unique_ptr<WindowSettings> m_settings;

@@ -25,7 +25,9 @@ QStringList AbsolutePaths(const QStringList& files)
 {
     QStringList paths;
     for (const QString& file : files) {
-        if (!file.isEmpty())
+        if (IsLineMarker(file))
+            paths << file; // the line for the file after it
+        else if (!file.isEmpty())
             paths << QFileInfo(file).absoluteFilePath();
     }
     return paths;

@@ -111,29 +111,47 @@ QString NameOf(DeclaredEncoding encoding)
     return QStringLiteral("UTF8");
 }
 
-// Decodes bytes known (or said) to be in `encoding`.
-QString DecodeAs(const QByteArray& bytes, const QString& encoding, bool* error)
+} // namespace
+
+FileEncoding DecideFileEncoding(QByteArrayView bytes)
+{
+    FileEncoding out;
+    const std::string_view view(bytes.data(), static_cast<size_t>(bytes.size()));
+    bool multiByte = false;
+    const bool hasBom = bytes.startsWith(QByteArrayView(kUtf8Bom, 3));
+    if (const auto declared = TrustedDeclaration(view)) {
+        // The page says what it is, and its bytes agree.
+        out.encoding = NameOf(*declared);
+    } else if (IsValidUtf8(bytes, &multiByte) && (hasBom || multiByte)) {
+        out.encoding = QStringLiteral("UTF8");
+        out.bom = hasBom;
+    } else {
+        out.japaneseCode = DetectJapaneseCode(view);
+        out.encoding = EncodingNameFor(out.japaneseCode);
+    }
+    return out;
+}
+
+QString DecodeBytesAs(QByteArrayView bytes, const QString& encoding, bool* error)
 {
     if (encoding == QLatin1String("UTF8")) {
-        const bool bom = bytes.startsWith(kUtf8Bom);
+        const bool bom = bytes.startsWith(QByteArrayView(kUtf8Bom, 3));
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text
-            = decoder.decode(bom ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes));
+        QString text = decoder.decode(bom ? bytes.sliced(3) : bytes);
         *error = decoder.hasError();
         return text;
     }
+    const std::string_view view(bytes.data(), static_cast<size_t>(bytes.size()));
     std::string sjis;
     if (encoding == QLatin1String("EUC"))
-        sjis = EucToSjis(View(bytes));
+        sjis = EucToSjis(view);
     else if (encoding == QLatin1String("JIS"))
-        sjis = JisToSjis(View(bytes));
+        sjis = JisToSjis(view);
     else
         return DecodeWindows31J(bytes, error);
     return DecodeWindows31J(
         QByteArrayView(sjis.data(), static_cast<qsizetype>(sjis.size())), error);
 }
-
-} // namespace
 
 DecodedFile DecodeFile(const QByteArray& raw, const QString& forcedEncoding)
 {
@@ -146,28 +164,21 @@ DecodedFile DecodeFile(const QByteArray& raw, const QString& forcedEncoding)
     const LineBreakCensus breaks = CountLineBreaks(bytes);
     out.format.lineEnd = breaks.mostFrequent();
 
-    bool multiByte = false;
     const bool hasBom = bytes.startsWith(kUtf8Bom);
     bool decodeError = false;
     if (!forcedEncoding.isEmpty()) {
         out.format.encoding = forcedEncoding;
         out.format.bom = forcedEncoding == QLatin1String("UTF8") && hasBom;
-        out.text = DecodeAs(bytes, forcedEncoding, &decodeError);
-    } else if (const auto declared = TrustedDeclaration(View(bytes))) {
-        // The page says what it is, and its bytes agree.
-        out.format.encoding = NameOf(*declared);
-        out.text = DecodeAs(bytes, out.format.encoding, &decodeError);
-    } else if (IsValidUtf8(bytes, &multiByte) && (hasBom || multiByte)) {
-        out.format.encoding = QStringLiteral("UTF8");
-        out.format.bom = hasBom;
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        out.text = decoder.decode(hasBom ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes));
-        decodeError = decoder.hasError();
+        out.text = DecodeBytesAs(bytes, forcedEncoding, &decodeError);
     } else {
-        // One classification decides both the name and the conversion.
-        const JapaneseCode code = DetectJapaneseCode(View(bytes));
-        out.format.encoding = EncodingNameFor(code);
-        if (const SjisConverter toSjis = OpeningConverter(code)) {
+        const FileEncoding decided = DecideFileEncoding(bytes);
+        out.format.encoding = decided.encoding;
+        out.format.bom = decided.bom;
+        if (decided.japaneseCode < 0) {
+            out.text = DecodeBytesAs(bytes, decided.encoding, &decodeError);
+        } else if (const SjisConverter toSjis
+            = OpeningConverter(static_cast<JapaneseCode>(decided.japaneseCode))) {
+            // One classification decides both the name and the conversion.
             const std::string sjis = toSjis(View(bytes));
             out.text = DecodeWindows31J(
                 QByteArrayView(sjis.data(), static_cast<qsizetype>(sjis.size())), &decodeError);

@@ -25,6 +25,22 @@ struct DecodedFile
 // ("SJIS", "EUC", "JIS" or "UTF8") skips the classification.
 DecodedFile DecodeFile(const QByteArray& raw, const QString& forcedEncoding = QString());
 
+// The encoding opening a file decides on for its bytes (already cut at a
+// 0x1A byte): a declaration its bytes agree with, then UTF-8 when the bytes
+// are valid UTF-8 with a multi-byte character or a byte-order mark, then
+// the encoding unit's classification ("none" for plain ASCII).
+struct FileEncoding
+{
+    QString encoding; // "SJIS", "EUC", "JIS", "UTF8" or "none"
+    bool bom = false;
+    int japaneseCode = -1; // the classification, when it decided
+};
+FileEncoding DecideFileEncoding(QByteArrayView bytes);
+
+// Bytes known (or said) to be in `encoding` as text; a UTF-8 byte-order
+// mark is dropped. `error` tells whether some bytes were not valid.
+QString DecodeBytesAs(QByteArrayView bytes, const QString& encoding, bool* error);
+
 // The name a message gives an encoding: its own, or "SJIS" for "none",
 // whose documents are read and written as Shift_JIS.
 QString EncodingDisplayName(const QString& encoding);

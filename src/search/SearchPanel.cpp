@@ -26,8 +26,8 @@ SearchPanel::SearchPanel(
     connect(w.BtnFindR, &TKivoMenuButton::clicked, this, [this] { KivoEditSearchRight(); });
     connect(w.BtnReplace, &TKivoMenuButton::clicked, this, &SearchPanel::BtnReplaceClick);
     // The strips' buttons show their hints, except the two step buttons.
-    for (TKivoMenuButton* b :
-        {w.BtnCS, w.BtnWildCard, w.BtnRegex, w.BtnRSel, w.BtnRAll, w.BtnRAllFiles, w.BtnReplace}) {
+    for (TKivoMenuButton* b : {w.BtnCS, w.BtnWildCard, w.BtnRegex, w.BtnFolderSearch, w.BtnRSel,
+             w.BtnRAll, w.BtnRAllFiles, w.BtnReplace}) {
         connect(b, &TKivoMenuButton::mouseMoved, this, [this, b] { panels.BtnMouseMove(b); });
     }
     w.MemoFind->OnKeyDown

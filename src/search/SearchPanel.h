@@ -47,9 +47,10 @@ public:
     void MemoFindKeyDown(int& key, Qt::KeyboardModifiers shift);
     void MemoReplaceKeyDown(int& key, Qt::KeyboardModifiers shift);
 
+    SearchOptions Options() const; // the switches' state
+
 private:
     bool Step(bool left);
-    SearchOptions Options() const; // the switches' state
     bool FindInCurrent(const QString& searchText);
     void ReportStep(int index);
     void FRShowBeforeDock();

@@ -58,6 +58,8 @@ SearchPanelWidgets BuildSearchPanel(QWidget* body)
             {&w.BtnRegex, "BtnRegex", "正規表現",
                 "Regular expression (wins over the wild card when both are down)", 294, 70,
                 kRegexGroup},
+            {&w.BtnFolderSearch, "BtnFolderSearch", "フォルダ検索",
+                "Search every file in the Files panel's folder (again or Esc: cancel)", 365, 80},
         });
     w.PnlReplace = BuildHalf(body, "PnlReplace", "MemoReplace", &w.MemoReplace, "Lbl3", &w.Lbl3,
         {

@@ -17,6 +17,7 @@ struct SearchPanelWidgets
     TKivoMenuButton* BtnFindL = nullptr;
     TKivoMenuButton* BtnFindR = nullptr;
     TKivoMenuButton* BtnRegex = nullptr;
+    TKivoMenuButton* BtnFolderSearch = nullptr;
 
     QWidget* PnlReplace = nullptr;
     MemoEditor* MemoReplace = nullptr;

@@ -105,3 +105,53 @@ TEST(KivoconvCommandLine, HelpDocumentsTheInterface)
         EXPECT_NE(std::string(HelpText).find(word), std::string::npos) << word;
     EXPECT_NE(std::string(UsageText).find("kivoconv convert"), std::string::npos);
 }
+
+TEST(KivoconvCommandLine, ReadsGrep)
+{
+    struct Case
+    {
+        const char* line;
+        std::string pattern;
+        std::vector<std::string> paths;
+        const char* switches; // i w e c l, in that order, for those given
+        Encoding to;
+    };
+    const Case cases[] = {
+        {"grep word", "word", {}, "", Encoding::Utf8},
+        {"grep -i word a b", "word", {"a", "b"}, "i", Encoding::Utf8},
+        {"grep -iw --regex a.c dir", "a.c", {"dir"}, "iwe", Encoding::Utf8},
+        {"grep -e x --count", "x", {}, "ec", Encoding::Utf8},
+        {"grep --files-with-matches x --to euc", "x", {}, "l", Encoding::Euc},
+        {"grep --to=jis -l x p", "x", {"p"}, "l", Encoding::Jis},
+        {"grep -- -x -y", "-x", {"-y"}, "", Encoding::Utf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ParsedCommand parsed = Parse(c.line);
+        ASSERT_TRUE(parsed.command) << parsed.error;
+        const Command& g = *parsed.command;
+        EXPECT_EQ(g.kind, Command::Grep);
+        EXPECT_EQ(g.pattern, c.pattern);
+        EXPECT_EQ(g.inputs, c.paths);
+        std::string switches;
+        for (auto [on, letter] : {std::pair {g.ignoreCase, 'i'}, {g.wholeWord, 'w'}, {g.regex, 'e'},
+                 {g.count, 'c'}, {g.filesWithMatches, 'l'}}) {
+            if (on)
+                switches += letter;
+        }
+        EXPECT_EQ(switches, c.switches);
+        EXPECT_EQ(g.to, c.to);
+    }
+    for (const auto& [line, error] : std::initializer_list<std::pair<const char*, const char*>> {
+             {"grep", "grep needs a PATTERN"},
+             {"grep -x word", "unknown option \"-x\""},
+             {"grep -c -l word", "--count and --files-with-matches exclude each other"},
+             {"grep --to latin1 word", "unknown encoding \"latin1\" (use sjis, euc, jis or utf8)"},
+             {"grep -o out word", "unknown option \"-o\""},
+         }) {
+        SCOPED_TRACE(line);
+        const ParsedCommand parsed = Parse(line);
+        EXPECT_FALSE(parsed.command);
+        EXPECT_EQ(parsed.error, error);
+    }
+}

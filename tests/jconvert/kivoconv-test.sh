@@ -424,7 +424,7 @@ TABLE
   ;;
 errors)
   usage_error "no command given"
-  usage_error "unknown command \"guess\" (use detect or convert)" guess x
+  usage_error "unknown command \"guess\" (use detect, convert or grep)" guess x
   usage_error "convert needs --to ENC" convert "$fixtures/text.sjis.txt"
   usage_error "--to needs a value" convert --to
   usage_error "unknown encoding \"latin1\" (use sjis, euc, jis or utf8)" convert --to latin1
@@ -484,6 +484,73 @@ errors)
   run 0 --help
   for word in "kivoconv detect [FILE...]" "--to ENC" "--from ENC" "-o OUT" "utf8" "byte offset" \
     "Exit status"; do
+    says "$work/out" "$word"
+  done
+  ;;
+grep)
+  # A small site in every encoding: each file holds the word once, on line 2
+  # after a two-character prefix.
+  mkdir -p "$work/site/sub" "$work/site/.hidden"
+  for enc in sjis euc jis; do
+    printf 'はじめ\nまず検索語です\n終わり\n' | "$kivoconv" convert --from utf8 --to $enc -o "$work/site/$enc.txt"
+  done
+  printf 'はじめ\nまず検索語です\n終わり\n' >"$work/site/sub/utf8.txt"
+  printf 'はじめ\nまず検索語です\n' >"$work/site/.hidden/skipped.txt"
+  printf 'no word here\n' >"$work/site/plain.txt"
+  cd "$work"
+  run 0 grep 検索語 site
+  cat >"$work/expected" <<'END'
+site/euc.txt:2:3: まず検索語です
+site/jis.txt:2:3: まず検索語です
+site/sjis.txt:2:3: まず検索語です
+site/sub/utf8.txt:2:3: まず検索語です
+END
+  same "$work/out" "$work/expected"
+  empty "$work/err"
+  # --to writes the lines in that encoding.
+  run 0 grep --to sjis 検索語 site/sjis.txt
+  "$kivoconv" convert --from utf8 --to sjis -o "$work/expected.sjis" <<<"site/sjis.txt:2:3: まず検索語です"
+  same "$work/out" "$work/expected.sjis"
+  run 0 grep --count 検索語 site
+  [ "$(cat "$work/out")" = "$(printf 'site/euc.txt:1\nsite/jis.txt:1\nsite/sjis.txt:1\nsite/sub/utf8.txt:1')" ] ||
+    fail "--count: $(cat "$work/out")"
+  run 0 grep -l 検索語 site/sub
+  [ "$(cat "$work/out")" = "site/sub/utf8.txt" ] || fail "-l: $(cat "$work/out")"
+  run 0 grep -i -e 'WORD|まず検' site/plain.txt site/euc.txt
+  [ "$(cat "$work/out")" = "$(printf 'site/plain.txt:1:4: no word here\nsite/euc.txt:2:1: まず検索語です')" ] ||
+    fail "-i -e: $(cat "$work/out")"
+  run 1 grep -w wor site/plain.txt
+  empty "$work/out"
+  run 1 grep 無い語 site
+  empty "$work/out" "$work/err"
+  ;;
+grep-errors)
+  mkdir -p "$work/site"
+  printf '検索語\n' >"$work/site/a.txt"
+  ln -s nowhere "$work/site/dangling"
+  mkfifo "$work/site/pipe"
+  # A hit and an unreadable name: the hit is printed, the name on standard
+  # error, and the status is 2; the pipe is passed over without waiting.
+  run 2 grep 検索語 "$work/site"
+  [ "$(cat "$work/out")" = "$work/site/a.txt:1:1: 検索語" ] || fail "$(cat "$work/out")"
+  says "$work/err" "kivoconv: $work/site/dangling: No such file or directory"
+  run 2 grep 検索語 "$work/none"
+  says "$work/err" "kivoconv: $work/none: No such file or directory"
+  run 2 grep --regex '(abc' "$work/site/a.txt"
+  says "$work/err" "kivoconv: bad pattern: "
+  empty "$work/out"
+  usage_error "grep needs a PATTERN" grep
+  usage_error "unknown option \"-q\"" grep -q x
+  usage_error "--count and --files-with-matches exclude each other" grep -c -l x
+  if [ -w /dev/full ]; then
+    status=0
+    "$kivoconv" grep 検索語 "$work/site/a.txt" >/dev/full 2>"$work/err" || status=$?
+    [ "$status" -eq 2 ] || fail "full standard output exited $status"
+    says "$work/err" "kivoconv: standard output: cannot write"
+  fi
+  run 0 --help
+  for word in "kivoconv grep [OPTION...] PATTERN [PATH...]" "--files-with-matches" "--regex" \
+    "0 some hit found, 1 none, 2 an error"; do
     says "$work/out" "$word"
   done
   ;;

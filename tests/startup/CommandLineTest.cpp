@@ -1,5 +1,7 @@
 #include "app/startup/CommandLine.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,4 +177,42 @@ TEST(CommandLine, LeavesTheToolkitsOptionsToIt)
         SCOPED_TRACE(c.why);
         EXPECT_EQ(CommandLine::WithoutToolkitOptions(c.arguments), c.kept);
     }
+}
+
+// "+N FILE" and "FILE:N" both put the line marker "+N" before the file;
+// "FILE:N" only when no file has that whole name.
+TEST(CommandLine, ReadsTheLineToOpenAFileAt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString colonFile = dir.filePath(QStringLiteral("odd:12"));
+    QFile(colonFile).open(QIODevice::WriteOnly);
+    const QString page = dir.filePath(QStringLiteral("page.php"));
+    const ParseCase cases[] = {
+        {"+N before a file", {"+123", page}, Action::Run, {"+123", page}},
+        {"FILE:N", {page + ":45"}, Action::Run, {"+45", page}},
+        {"FILE:N of a file that does not exist yet", {"new.txt:7"}, Action::Run, {"+7", "new.txt"}},
+        {"a file whose name ends in :N", {colonFile}, Action::Run, {colonFile}},
+        {"only digits make a line", {page + ":4a", page + ":"}, Action::Run,
+            {page + ":4a", page + ":"}},
+        {"+N applies to the next file only", {"+3", "a", "b"}, Action::Run, {"+3", "a", "b"}},
+        {"options between", {"+3", "--new-window", "a"}, Action::Run, {"+3", "a"}, true},
+        {"FILE:N wins over +N", {"+3", "a:9"}, Action::Run, {"+9", "a"}},
+        {"a file named like a marker after --", {"--", "+5"}, Action::Run, {"./+5"}},
+        {"+ alone is a file", {"+"}, Action::Run, {"+"}},
+        {"+N with no file", {"a", "+5"}, Action::Fail, {"a"}, false, "+5 names no FILE"},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        const StartRequest r = CommandLine::Parse(c.arguments);
+        EXPECT_EQ(r.action, c.action);
+        EXPECT_EQ(r.files, c.files);
+        EXPECT_EQ(r.newWindow, c.newWindow);
+        if (c.errorMentions)
+            EXPECT_TRUE(r.error.contains(QLatin1String(c.errorMentions))) << r.error.toStdString();
+        else
+            EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    }
+    EXPECT_EQ(FilesAtLines({"+3", "/a", "/b", "+9", "/c"}),
+        (QList<FileAtLine> {{"/a", 3}, {"/b", 0}, {"/c", 9}}));
 }

@@ -181,3 +181,31 @@ TEST(SingleInstanceSocket, AFolderThatCannotHoldTheSocketLeavesTheWindowOnItsOwn
     EXPECT_FALSE(instance.IsListening());
     EXPECT_FALSE(instance.ListenError().isEmpty());
 }
+
+// "+N FILE" and "FILE:N" handed to the running window open the file with
+// the caret at the start of line N; a line past the end gives the last.
+TEST_F(HandOver, FilesOpenAtTheLineAsked)
+{
+    runner.Make(QStringLiteral("lines.txt"), "one\ntwo\nthree\nfour\n");
+    runner.Make(QStringLiteral("other.txt"), "a\nb\nc\n");
+    struct Case
+    {
+        const char* why;
+        QStringList arguments;
+        QString caption;
+        int line; // 0-based
+    } const cases[] = {
+        {"+N", {"+3", "lines.txt"}, "lines.txt", 2},
+        {"FILE:N of the open file", {"lines.txt:2"}, "lines.txt", 1},
+        {"past the end", {"other.txt:99"}, "other.txt", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ProgramRunner::Result r = runner.Run(c.arguments);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(docs().Caption(docs().CurrentIndex()), c.caption);
+        EXPECT_EQ(memo()->SelectionStart(), memo()->LineStart(c.line));
+        EXPECT_EQ(memo()->SelectionLength(), 0);
+    }
+    EXPECT_EQ(Captions(), (QStringList {"lines.txt", "other.txt"}));
+}

@@ -2,10 +2,13 @@
 
 #include <string_view>
 
-const char* const UsageText = "usage: kivoconv detect [FILE...]\n"
-                              "       kivoconv convert --to ENC [--from ENC] [-o OUT] [IN]\n"
-                              "       kivoconv --help\n"
-                              "ENC is sjis, euc, jis or utf8.\n";
+const char* const UsageText
+    = "usage: kivoconv detect [FILE...]\n"
+      "       kivoconv convert --to ENC [--from ENC] [-o OUT] [IN]\n"
+      "       kivoconv grep [-i] [-w] [-e|--regex] [--count|--files-with-matches]\n"
+      "                     [--to ENC] PATTERN [PATH...]\n"
+      "       kivoconv --help\n"
+      "ENC is sjis, euc, jis or utf8.\n";
 
 const char* const HelpText
     = "kivoconv: tells and converts the Japanese encoding of text the way KivoEdit\n"
@@ -54,6 +57,28 @@ const char* const HelpText
       "  A byte sequence that cannot be decoded, or a character that cannot be\n"
       "  encoded, stops the conversion with its byte offset in IN (and the bytes or\n"
       "  the character); nothing is written then.\n"
+      "\n"
+      "kivoconv grep [OPTION...] PATTERN [PATH...]\n"
+      "  Searches every file under each PATH (default: the current folder) for\n"
+      "  PATTERN, whatever Japanese encoding each file is in: each file's encoding is\n"
+      "  decided as the editor decides it when opening the file (a declaration its\n"
+      "  bytes agree with, then UTF-8, then detection); binary files are passed over.\n"
+      "  Folders whose name starts with \".\" are left out; links are followed, each\n"
+      "  folder entered once; pipes, devices and sockets are passed over. Prints one\n"
+      "  line per hit, PATH:LINE:COLUMN: TEXT, the column counted in characters.\n"
+      "  PATTERN is taken as UTF-8.\n"
+      "  -i             letter case ignored (the ASCII letters A-Z only)\n"
+      "  -w             a hit may not touch a letter, digit or \"_\"\n"
+      "  -e, --regex    PATTERN is a Perl-compatible regular expression (\".\" does\n"
+      "                 not take a line break; ^ and $ match at every line)\n"
+      "  --count, -c    one line PATH:HITS per file with hits instead of the hits\n"
+      "  --files-with-matches, -l\n"
+      "                 only the paths of the files with hits\n"
+      "  --to ENC       print in ENC (sjis, euc, jis or utf8; default utf8)\n"
+      "  Progress goes to standard error when it is a terminal, never to standard\n"
+      "  output. Files that could not be read are named on standard error.\n"
+      "  Exit status: 0 some hit found, 1 none, 2 an error (a bad pattern, an\n"
+      "  unreadable file or folder, a failed write) as grep has it.\n"
       "\n"
       "Exit status: 0 done; 1 an input could not be read, the output could not be\n"
       "written, or the text could not be converted (with a message naming the file);\n"
@@ -127,6 +152,43 @@ std::optional<Encoding> EncodingArg(Reader& r, const std::optional<std::string>&
     return e;
 }
 
+// A switch of grep, single ("-i") or bundled ("-iw").
+bool TakeGrepSwitch(const std::string& arg, Command& command)
+{
+    if (arg == "--regex")
+        return command.regex = true;
+    if (arg == "--count")
+        return command.count = true;
+    if (arg == "--files-with-matches")
+        return command.filesWithMatches = true;
+    if (arg.size() < 2 || arg[1] == '-')
+        return false;
+    Command changed = command;
+    for (std::size_t i = 1; i < arg.size(); ++i) {
+        switch (arg[i]) {
+        case 'i':
+            changed.ignoreCase = true;
+            break;
+        case 'w':
+            changed.wholeWord = true;
+            break;
+        case 'e':
+            changed.regex = true;
+            break;
+        case 'c':
+            changed.count = true;
+            break;
+        case 'l':
+            changed.filesWithMatches = true;
+            break;
+        default:
+            return false;
+        }
+    }
+    command = changed;
+    return true;
+}
+
 } // namespace
 
 ParsedCommand ParseCommandLine(const std::vector<std::string>& args)
@@ -154,8 +216,10 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args)
         command.kind = Command::Detect;
     else if (args[0] == "convert")
         command.kind = Command::Convert;
+    else if (args[0] == "grep")
+        command.kind = Command::Grep;
     else {
-        parsed.error = "unknown command \"" + args[0] + "\" (use detect or convert)";
+        parsed.error = "unknown command \"" + args[0] + "\" (use detect, convert or grep)";
         return parsed;
     }
 
@@ -168,6 +232,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args)
             command.inputs.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
+        } else if (command.kind == Command::Grep) {
+            if (!TakeGrepSwitch(arg, command) && !TakeOption(r, arg, "--to", to))
+                r.fail("unknown option \"" + arg + "\"");
         } else if (command.kind == Command::Detect
             || !(TakeOption(r, arg, "--to", to) || TakeOption(r, arg, "--from", from)
                 || TakeOption(r, arg, "-o", output))) {
@@ -184,6 +251,19 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args)
         if (target)
             command.to = *target;
         command.output = output.value_or("");
+    }
+    if (command.kind == Command::Grep && r.error.empty()) {
+        if (command.inputs.empty()) {
+            r.fail("grep needs a PATTERN");
+        } else {
+            command.pattern = command.inputs.front();
+            command.inputs.erase(command.inputs.begin());
+            if (command.count && command.filesWithMatches)
+                r.fail("--count and --files-with-matches exclude each other");
+            command.to = Encoding::Utf8;
+            if (const std::optional<Encoding> target = EncodingArg(r, to))
+                command.to = *target;
+        }
     }
     if (!r.error.empty())
         parsed.error = r.error;

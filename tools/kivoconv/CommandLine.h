@@ -10,7 +10,7 @@
 
 struct Command
 {
-    enum Kind { Help, Detect, Convert };
+    enum Kind { Help, Detect, Convert, Grep };
     Kind kind = Help;
     // Detect: the inputs (none: standard input). Convert: at most one.
     // "-" is standard input.
@@ -18,6 +18,15 @@ struct Command
     std::optional<Encoding> from;
     Encoding to = Encoding::Sjis;
     std::string output; // empty or "-": standard output
+
+    // Grep: the search text, the paths (inputs; none: "."), and its switches.
+    // `to` is the encoding of the lines printed (UTF-8 unless --to).
+    std::string pattern;
+    bool ignoreCase = false;
+    bool wholeWord = false;
+    bool regex = false;
+    bool count = false;
+    bool filesWithMatches = false;
 };
 
 struct ParsedCommand

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Conversion.h"
 #include "FileIo.h"
+#include "Grep.h"
 #include "OutputFile.h"
 
 #include <csignal>
@@ -88,6 +89,10 @@ int main(int argc, char** argv)
         return Detect(parsed.command->inputs);
     case Command::Convert:
         return Convert(*parsed.command);
+    case Command::Grep:
+        // A closed pipe shows as a failed write, not as a signal.
+        std::signal(SIGPIPE, SIG_IGN);
+        return RunGrep(*parsed.command, stdout, stderr);
     }
     return ExitUsage;
 }

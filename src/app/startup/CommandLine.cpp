@@ -1,5 +1,7 @@
 #include "app/startup/CommandLine.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <iterator>
 
@@ -62,16 +64,65 @@ std::span<const CommandLineOption> CommandLineOptions()
     return kOptions;
 }
 
+bool IsLineMarker(const QString& argument)
+{
+    static const QRegularExpression marker(QStringLiteral("^\\+[0-9]{1,9}$"));
+    return marker.match(argument).hasMatch();
+}
+
+QString LineMarker(int line)
+{
+    return QStringLiteral("+%1").arg(line);
+}
+
+FileAtLine SplitLineSuffix(const QString& argument)
+{
+    static const QRegularExpression suffix(QStringLiteral("^(.+):([0-9]{1,9})$"));
+    const QRegularExpressionMatch m = suffix.match(argument);
+    if (!m.hasMatch() || QFileInfo::exists(argument))
+        return {argument, 0};
+    return {m.captured(1), m.captured(2).toInt()};
+}
+
+QList<FileAtLine> FilesAtLines(const QStringList& files)
+{
+    QList<FileAtLine> out;
+    int line = 0;
+    for (const QString& file : files) {
+        if (IsLineMarker(file)) {
+            line = file.mid(1).toInt();
+            continue;
+        }
+        out.append({file, line});
+        line = 0;
+    }
+    return out;
+}
+
 StartRequest CommandLine::Parse(
     const QStringList& arguments, std::span<const CommandLineOption> options)
 {
     StartRequest request;
     QString firstError;
     bool optionsEnded = false;
+    QString pendingMarker;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
+        if (!optionsEnded && IsLineMarker(arg)) {
+            pendingMarker = arg;
+            continue;
+        }
         if (optionsEnded || arg.size() < 2 || !arg.startsWith(u'-')) {
-            request.files << arg;
+            FileAtLine file = SplitLineSuffix(arg);
+            if (file.line == 0 && !pendingMarker.isEmpty())
+                file.line = pendingMarker.mid(1).toInt();
+            pendingMarker.clear();
+            if (file.line > 0)
+                request.files << LineMarker(file.line);
+            // A file named like a marker is told apart by its folder.
+            if (IsLineMarker(file.path))
+                file.path.prepend(QLatin1String("./"));
+            request.files << file.path;
             continue;
         }
         if (arg == QLatin1String("--")) {
@@ -104,6 +155,8 @@ StartRequest CommandLine::Parse(
         if (!error.isEmpty() && firstError.isEmpty())
             firstError = error;
     }
+    if (!pendingMarker.isEmpty() && firstError.isEmpty())
+        firstError = QStringLiteral("%1 names no FILE to open at that line").arg(pendingMarker);
     if (!firstError.isEmpty() && !IsInformational(request.action)) {
         request.action = StartRequest::Action::Fail;
         request.error = firstError;
@@ -158,7 +211,9 @@ QString CommandLine::HelpText(const QString& settingsFolder)
         "A text editor for web pages and scripts, reading and writing Shift_JIS,\n"
         "EUC-JP, JIS and UTF-8.\n"
         "\n"
-        "Each FILE opens in a tab of its own, the first in the blank tab. When\n"
+        "Each FILE opens in a tab of its own, the first in the blank tab. +LINE before\n"
+        "a FILE, or FILE:LINE after it (when no file of that whole name exists), shows\n"
+        "that line of it (a line past the end: the last one). When\n"
         "KivoEdit already runs in this session, the files open in its window, which\n"
         "comes to the front, and this command ends.\n"
         "\n"

@@ -9,7 +9,10 @@ struct StartRequest
 {
     enum class Action { Run, ShowHelp, ShowVersion, Fail };
     Action action = Action::Run;
-    QStringList files; // in the order given, as given (relative or absolute)
+    // In the order given, as given (relative or absolute). A line marker
+    // "+N" before a file asks to show its line N ("+N FILE" and "FILE:N"
+    // on the command line both give one).
+    QStringList files;
     bool newWindow = false; // start a window of its own even when one runs
     QString encoding; // "SJIS", "EUC", "JIS" or "UTF8": read the files so, not as detected
     QString error; // Fail: one line saying what is wrong
@@ -30,6 +33,26 @@ struct CommandLineOption
 };
 
 std::span<const CommandLineOption> CommandLineOptions();
+
+// "+123": the file after it opens at that line.
+bool IsLineMarker(const QString& argument);
+QString LineMarker(int line);
+
+// A file to open and the text line to show (0: none).
+struct FileAtLine
+{
+    QString path;
+    int line = 0;
+    bool operator==(const FileAtLine&) const = default;
+};
+
+// "FILE:123" names FILE at line 123 when no file "FILE:123" exists;
+// anything else is a file name as it stands.
+FileAtLine SplitLineSuffix(const QString& argument);
+
+// The files of a list with line markers, each with the line its marker
+// asked for.
+QList<FileAtLine> FilesAtLines(const QStringList& files);
 
 class CommandLine
 {

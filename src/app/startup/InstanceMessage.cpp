@@ -1,5 +1,7 @@
 #include "app/startup/InstanceMessage.h"
 
+#include "app/startup/CommandLine.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <QtEndian>
@@ -35,7 +37,7 @@ InstanceRequest DecodeInstanceRequest(const QStringList& strings)
 {
     InstanceRequest request;
     for (const QString& s : strings) {
-        if (s.startsWith(u'/'))
+        if (s.startsWith(u'/') || IsLineMarker(s))
             request.files << s;
         else if (s.startsWith(QLatin1String("encoding=")))
             request.encoding = s.mid(9);

@@ -24,7 +24,8 @@ struct InstanceFrameRead
 
 // What a later start asks of the running window: files to open, and the
 // encoding to read them in when one was given. It travels as the list of a
-// frame: the files as absolute paths (they begin with "/"), and before them
+// frame: the files as absolute paths (they begin with "/"), each with the
+// line marker "+N" before it when it is to open at line N, and before them
 // each option as "name=value".
 struct InstanceRequest
 {

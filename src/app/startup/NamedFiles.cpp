@@ -2,10 +2,12 @@
 
 #include "window/StatusLine.h"
 #include "app/TForm1.h"
+#include "app/startup/CommandLine.h"
 #include "app/startup/SingleInstance.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
 #include "documents/TextCodec.h"
+#include "editing/GoToLine.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -27,13 +29,17 @@ QString FailureOf(const TForm1& form)
 QStringList OpenNamedFiles(TForm1& form, const QStringList& paths)
 {
     QStringList failures;
-    for (const QString& path : paths) {
-        if (path.isEmpty())
+    for (const FileAtLine& file : FilesAtLines(paths)) {
+        if (file.path.isEmpty())
             continue;
-        form.commands().AddFile(path);
-        if (form.docs().IndexOfFile(QFileInfo(path).absoluteFilePath()) < 0)
+        form.commands().AddFile(file.path);
+        const int index = form.docs().IndexOfFile(QFileInfo(file.path).absoluteFilePath());
+        if (index < 0)
             failures << FailureOf(form);
+        else if (file.line > 0)
+            GoToLine(form.docs().Editor(index), file.line);
     }
+    form.docs().MemoSayStatus(); // the line counter follows the caret
     return failures;
 }
 
@@ -41,7 +47,8 @@ QStringList ReadNamedFilesAs(TForm1& form, const QStringList& paths, const QStri
 {
     QStringList failures;
     const int current = form.docs().CurrentIndex();
-    for (const QString& path : paths) {
+    for (const FileAtLine& file : FilesAtLines(paths)) {
+        const QString& path = file.path;
         const int index = form.docs().IndexOfFile(QFileInfo(path).absoluteFilePath());
         if (index < 0)
             continue; // told already: it did not open
@@ -52,6 +59,8 @@ QStringList ReadNamedFilesAs(TForm1& form, const QStringList& paths, const QStri
         }
         if (!form.commands().ReloadDocument(index, encoding))
             failures << FailureOf(form);
+        else if (file.line > 0)
+            GoToLine(form.docs().Editor(index), file.line);
     }
     form.docs().TabChange(current); // the encoding button follows the current document
     return failures;
