@@ -1,26 +1,37 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "highlight/HighlightScheme.h"
+#include "textengine/TextStore.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QTextCharFormat>
+#include <QTextLayout>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <span>
 
-class QSyntaxHighlighter;
+class DisplayLayout;
+class LineStateStore;
+class UndoHistory;
+enum class EditKind;
 
 // The text editor control every document, the search box and the
 // replacement box are built on. The rest of the program talks to the text
-// only through this class, never to QPlainTextEdit, QTextDocument or
-// QTextCursor directly.
+// only through this class.
 //
 // Text is exchanged with one LF between lines, and every position is a
 // UTF-16 offset into that text: a line break counts as one position.
 // Display lines count a wrapped line once per screen line.
-class MemoEditor : public QPlainTextEdit
+class MemoEditor : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
     explicit MemoEditor(QWidget* parent = nullptr);
+    ~MemoEditor() override;
 
     // ---- Lines: the whole text
     QString Text() const; // lines joined by LF, none after the last
@@ -32,6 +43,9 @@ public:
     void EndUpdate();
     void ClearText();
     int TextLength() const;
+    // A copy of the text that costs only references, for readers that must
+    // not hold up typing (the recovery writer).
+    TextStore Snapshot() const { return m_text; }
 
     bool Modified() const;
     void SetModified(bool modified);
@@ -39,9 +53,9 @@ public:
     // ---- Selection. SelectionStart is the fixed end of the selection and
     // the caret sits at SelectionStart + SelectionLength, so the length is
     // negative when the selection extends left of the start.
-    int SelectionStart() const;
+    int SelectionStart() const { return int(m_anchor); }
     void SetSelectionStart(int start); // also removes the selection
-    int SelectionLength() const;
+    int SelectionLength() const { return int(m_caret - m_anchor); }
     void SetSelectionLength(int length);
     QString SelectedText() const;
     void SetSelectedText(const QString& text); // replaces the selection, caret after it
@@ -65,12 +79,15 @@ public:
     void Undo();
     void Redo();
 
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly);
+
     // ---- Display lines and scrolling
     int CaretLine() const; // display line of the caret, from 0
     int TopLine() const; // first display line on screen
     int DisplayLineCount() const;
     // True once every line's screen lines are counted, so that the calls
-    // above answer at once (the idle-time layout gets there by itself).
+    // above answer at once (the idle-time count gets there by itself).
     bool DisplayLinesKnown() const;
     int VerticalOffset() const; // pixels
     void SetVerticalOffset(int pixels);
@@ -81,13 +98,13 @@ public:
     QPoint CaretPoint() const; // caret position in pixels within the control
     int LineHeight() const; // pixels per display line
 
-    bool WordWrap() const;
+    bool WordWrap() const { return m_wordWrap; }
     void SetWordWrap(bool wrap);
 
-    // ---- Colouring
-    void SetHighlighter(
-        QSyntaxHighlighter* highlighter); // the editor takes ownership; null removes
-    QSyntaxHighlighter* Highlighter() const { return m_highlighter; }
+    // ---- Colouring. Schemes are shared by many editors and owned
+    // elsewhere; one made a child of this editor goes when it is replaced.
+    void SetHighlighter(HighlightScheme* scheme); // null removes
+    HighlightScheme* Highlighter() const { return m_scheme; }
     void ReapplyHighlighting();
     // The colouring of one character (an empty format where none applies).
     QTextCharFormat FormatAt(int line, int column) const;
@@ -103,11 +120,21 @@ public:
     std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y)> OnMouseMove;
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseUp;
 
+    // ---- For the accessibility bridge: the caret and text changes.
+    int CaretPosition() const { return int(m_caret); }
+    int LineOfPosition(int position) const;
+    QString TextRange(int position, int length) const;
+    QRect CharacterRect(int position) const; // viewport coordinates
+    int PositionAt(const QPoint& viewportPos) const;
+    void ReplaceRange(int position, int length, const QString& text);
+
 signals:
     // The text changed by the user or a command (not by SetText/ClearText).
     void modifiedSet();
     // Every later change of the text too, while it stays modified.
     void textEdited();
+    // The caret or the selection moved.
+    void caretMoved();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -115,34 +142,112 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool event(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+public:
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
-    QPoint ClientPoint(const QPointF& viewportPos) const;
-    void ReplaceAll(const QString& text);
-    // The display line of a text position.
-    int DisplayLineAt(int position) const;
-    // With word wrap, the control lays out only the blocks it has painted
-    // and counts every other block as one screen line. These lay out the
-    // blocks up to `blockNumber` (or all of them) so that line numbers are
-    // exact; blocks laid out once stay counted until an edit or a new width.
-    void EnsureLaidOutThrough(int blockNumber) const;
-    void EnsureAllLaidOut() const;
-    // Lays out a slice of the blocks not laid out yet while the program is
-    // idle, so that asking for a line number far down rarely waits.
-    void LayOutSomeInBackground();
-    void ScheduleBackgroundLayout();
+    struct Spot // a display row: the text line and which of its rows
+    {
+        qsizetype line = 0;
+        qsizetype row = 0;
+    };
 
-    QSyntaxHighlighter* m_highlighter = nullptr;
+    // ---- Editing
+    // Every change of the text goes through here.
+    void Edit(qsizetype position, qsizetype removeLength, const QString& text, EditKind kind);
+    void AfterChange(qsizetype firstLine, qsizetype removedLines, qsizetype insertedLines);
+    void AfterWholeChange();
+    void ReplaceAll(const QString& text);
+    void InsertAtCaret(const QString& text, EditKind kind);
+    void DeleteRange(qsizetype from, qsizetype to, EditKind kind);
+    void NoteModified(bool wasModified);
+
+    // ---- Caret
+    void MoveCaret(qsizetype position, bool keepAnchor);
+    void CaretChanged(); // repaint, blink anew, tell the input method
+    void PublishSelection(); // the X11 primary selection
+    bool HandleKey(QKeyEvent* event);
+    qsizetype VerticalStep(qsizetype position, int rows);
+    qsizetype RowStartOf(qsizetype position);
+    qsizetype RowEndOf(qsizetype position);
+
+    // ---- Geometry
+    int Rows() const; // whole rows on screen
+    Spot SpotOf(qsizetype position) const;
+    qsizetype RowNumber(const Spot& spot) const; // exact through spot.line
+    Spot Step(Spot spot, qsizetype rows) const; // `rows` rows down (or up)
+    qsizetype PositionAtPoint(const QPointF& viewportPos) const;
+    QRectF CaretRect() const; // viewport coordinates
+    qreal LeftEdge() const; // x of column 0 on screen
+    void SetTop(Spot top);
+    void UpdateScrollBars();
+    void WrapWidthChanged();
+    void ScheduleIdleWork();
+    void IdleWork();
+    void EnsureCaretVisible();
+
+    // ---- Colouring
+    void ColourFormatsFromScheme();
+    void ColourLine(qsizetype line, QStringView text, QList<QTextLayout::FormatRange>& out) const;
+    void AdvanceColours(qsizetype maxLines, QDeadlineTimer deadline);
+    void SchemeChanged();
+
+    TextStore m_text;
+    std::unique_ptr<UndoHistory> m_undo;
+    std::unique_ptr<DisplayLayout> m_layout;
+    std::unique_ptr<LineStateStore> m_states;
+    QPointer<HighlightScheme> m_scheme;
+    std::vector<QTextCharFormat> m_formats;
+
+    qsizetype m_anchor = 0;
+    qsizetype m_caret = 0;
+    qreal m_wantedX = -1; // the x Up and Down keep to
+    Spot m_top;
+    int m_horizontal = 0;
+    bool m_wordWrap = false;
+    bool m_readOnly = false;
     int m_updateDepth = 0;
     quint64 m_textVersion = 0;
     const quint64 m_id;
     bool m_loading = false;
-    // Blocks [0, m_laidOutBlocks) are known to be laid out at the width and
-    // font recorded with them.
-    mutable int m_laidOutBlocks = 0;
-    mutable int m_laidOutWidth = -1;
-    mutable QString m_laidOutFont;
-    QTimer m_layoutTimer;
+    bool m_settingScroll = false;
+
+    // Caret blinking.
+    QBasicTimer m_blink;
+    bool m_caretShown = false;
+    // Idle work: counting rows and colouring far lines.
+    QTimer m_idle;
+
+    // Mouse selection and dragging.
+    enum class Press { None, Select, Word, Line, MaybeDrag };
+    Press m_press = Press::None;
+    qsizetype m_wordAnchorStart = 0;
+    qsizetype m_wordAnchorEnd = 0;
+    QPoint m_pressPos;
+    QBasicTimer m_tripleClick;
+    QPoint m_tripleClickPos;
+    QBasicTimer m_autoScroll;
+    QPoint m_lastMousePos;
+    qsizetype m_dropPosition = -1;
+
+    // Text being composed in an input method: never part of the text.
+    QString m_preedit;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
+    int m_preeditCursor = 0;
 };

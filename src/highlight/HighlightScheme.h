@@ -26,6 +26,11 @@ public:
 
     void Changed() { emit changed(); }
 
+    // The scheme that colours lines for display. An adapter that keeps
+    // count of the lines it colours hands on the scheme it wraps, so that
+    // drawing a line already coloured is not counted again.
+    virtual const HighlightScheme& Engine() const { return *this; }
+
 signals:
     void changed();
 

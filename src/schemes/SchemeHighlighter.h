@@ -2,22 +2,22 @@
 
 #include "highlight/HighlightScheme.h"
 
+#include <QPoint>
 #include <QPointer>
-#include <QSyntaxHighlighter>
-#include <QTextCharFormat>
 #include <QUrl>
 #include <functional>
 
 class MemoEditor;
 
-// Plugs a colouring scheme into one editor. Each text block keeps the state
-// its line left; after an edit, colouring goes on down the document only
-// while a line leaves a different state than before. One scheme serves many
-// editors: when it changes, every editor using it is coloured anew.
+// Plugs a shared colouring scheme into one editor as a scheme of its own:
+// it colours through the shared one, keeps count of the lines the editor
+// has it colour, and passes on the shared scheme's changes, so that every
+// editor using one scheme is coloured anew when it changes. The editor it
+// is made for owns it.
 //
 // With a link scheme it also shows the hand pointer over links and opens a
 // link on a plain click (press and release on the same place).
-class SchemeHighlighter : public QSyntaxHighlighter
+class SchemeHighlighter : public HighlightScheme
 {
     Q_OBJECT
 public:
@@ -25,25 +25,26 @@ public:
 
     HighlightScheme* Scheme() const { return m_scheme; }
 
-    // Lines run through the scheme since this adapter was made.
+    // Lines whose colouring state was worked out since this adapter was made.
     qint64 LinesColoured() const { return m_linesColoured; }
 
     // Opens a clicked link; the desktop's default handler unless replaced.
     std::function<void(const QUrl&)> OpenLink;
 
+    HighlightState highlightLine(
+        QStringView line, const HighlightState& in, HighlightSpans& out) const override;
+    const std::vector<HighlightInfo>& Styles() const override;
+    const HighlightScheme& Engine() const override;
+
 protected:
-    void highlightBlock(const QString& text) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void RebuildFormats();
     QString LinkAddressAt(const QPoint& viewportPos) const;
 
     QPointer<HighlightScheme> m_scheme;
     MemoEditor* m_editor;
-    std::vector<QTextCharFormat> m_formats;
-    HighlightSpans m_spans;
-    qint64 m_linesColoured = 0;
+    mutable qint64 m_linesColoured = 0;
     QPoint m_pressPos;
     bool m_pressOnLink = false;
 };

@@ -55,6 +55,12 @@ void LineStateStore::LinesReplaced(qsizetype first, qsizetype removed, qsizetype
 {
     first = qBound<qsizetype>(0, first, LineCount());
     removed = qBound<qsizetype>(0, removed, LineCount() - first);
+    // The lines below the edit started from the state the last replaced
+    // line ended in; the last new line keeps it, so that colouring can stop
+    // there when the line still ends that way.
+    const bool keepLast = removed > 0 && inserted > 0 && first + removed <= m_validEnd
+        && first + removed - 1 < m_frontier;
+    const StateId lastId = keepLast ? Id(first + removed - 1) : 0;
     ForIds([&](auto& ids) {
         using Id = typename std::decay_t<decltype(ids)>::value_type;
         const auto at = ids.begin() + first;
@@ -64,10 +70,12 @@ void LineStateStore::LinesReplaced(qsizetype first, qsizetype removed, qsizetype
             ids.erase(at + inserted, at + removed);
         std::fill(ids.begin() + first, ids.begin() + first + inserted, Id(0));
     });
+    if (keepLast)
+        SetId(first + inserted - 1, lastId);
     if (first >= m_validEnd)
         return; // below every coloured line: nothing known changes
     const qsizetype delta = inserted - removed;
-    const qsizetype editEnd = first + inserted;
+    const qsizetype editEnd = first + inserted - (keepLast ? 1 : 0);
     // Where an old line number lands after the edit; a line inside the
     // replaced ones lands at the end of the new ones.
     auto mapEnd = [&](qsizetype line) {

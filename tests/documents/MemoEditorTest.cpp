@@ -2,9 +2,6 @@
 #include "documents/LineBreaks.h"
 
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <gtest/gtest.h>
 
 TEST(LineBreaks, EveryBreakStyleBecomesOneLF)
@@ -115,7 +112,10 @@ TEST_F(MemoEditorTest, WrappedLineNumbersAreRightWhateverHasBeenPainted)
     memo.SetText(lines.join(QLatin1Char('\n')));
     memo.SetSelectionStart(memo.TextLength()); // caret at the end, nothing scrolled yet
     const int atEnd = memo.CaretLine();
-    const int perLine = memo.document()->firstBlock().layout()->lineCount();
+    // The caret at the end of the first line sits on its last screen line.
+    memo.SetSelectionStart(memo.LineStart(1) - 1);
+    const int perLine = memo.CaretLine() + 1;
+    memo.SetSelectionStart(memo.TextLength());
     ASSERT_GT(perLine, 1) << "every line wraps";
     EXPECT_EQ(atEnd, 300 * perLine - 1);
     EXPECT_EQ(memo.DisplayLineCount(), 300 * perLine);
@@ -140,7 +140,8 @@ TEST_F(MemoEditorTest, WrappedLineNumbersAreRightWhateverHasBeenPainted)
     QTest::qWait(0);
     memo.SetSelectionStart(memo.TextLength());
     const int caret = memo.CaretLine();
-    const int narrower = memo.document()->lastBlock().layout()->lineCount();
+    memo.SetSelectionStart(memo.LineStart(memo.LineCount() - 1));
+    const int narrower = caret - memo.CaretLine() + 1;
     EXPECT_GT(narrower, perLine);
     EXPECT_EQ(caret, 301 * narrower - 1);
 }

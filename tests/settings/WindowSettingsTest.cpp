@@ -244,7 +244,8 @@ TEST_F(SettingsOfTheWindow, EditorFontAndColoursReachEveryEditor)
         EXPECT_EQ(font.pointSize(), 14) << "editor " << i;
         EXPECT_TRUE(font.bold()) << "editor " << i;
         EXPECT_TRUE(font.italic()) << "editor " << i;
-        EXPECT_EQ(memo->document()->defaultFont(), font) << "editor " << i;
+        EXPECT_EQ(memo->LineHeight(), QFontMetrics(font).lineSpacing())
+            << "the text is laid out in that font, editor " << i;
         EXPECT_EQ(EditorBackground(memo), infoBk) << "editor " << i;
         EXPECT_EQ(EditorText(memo), text) << "editor " << i;
     }

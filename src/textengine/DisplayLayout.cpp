@@ -1,0 +1,259 @@
+#include "textengine/DisplayLayout.h"
+
+#include "textengine/FontWidths.h"
+#include "textengine/TextStore.h"
+
+#include <QTextOption>
+#include <cmath>
+
+namespace {
+
+// Rows are never wrapped by QTextLayout itself: the model decides.
+constexpr qreal kUnbounded = 1e9;
+
+} // namespace
+
+DisplayLayout::DisplayLayout(const TextStore& text)
+    : m_text(text)
+{
+    RebuildModel();
+    TextReset();
+}
+
+void DisplayLayout::RebuildModel()
+{
+    m_widths = WidthTableFor(m_font);
+    m_model = std::make_unique<WrapModel>(
+        m_widths, m_wrapWidth > 0 ? m_wrapWidth : kUnbounded, kTabStop);
+}
+
+void DisplayLayout::SetFont(const QFont& font)
+{
+    if (font == m_font && m_widths)
+        return;
+    m_font = font;
+    RebuildModel();
+    m_cache.clear();
+    RestartCount();
+}
+
+void DisplayLayout::SetWrapWidth(qreal width)
+{
+    width = width > 0 ? width : 0;
+    if (width == m_wrapWidth)
+        return;
+    m_wrapWidth = width;
+    RebuildModel();
+    m_cache.clear();
+    RestartCount();
+}
+
+void DisplayLayout::SetColourer(Colourer colourer)
+{
+    m_colourer = std::move(colourer);
+    DropLayouts();
+}
+
+void DisplayLayout::RestartCount()
+{
+    m_index.Reset(m_text.LineCount(), 1);
+    m_counted = 0;
+    m_widest = 0;
+}
+
+void DisplayLayout::TextReset()
+{
+    m_cache.clear();
+    RestartCount();
+}
+
+void DisplayLayout::DropLayouts()
+{
+    for (auto& [line, entry] : m_cache) {
+        entry.rows.clear();
+        entry.coloured = false;
+        entry.formats.clear();
+    }
+}
+
+void DisplayLayout::DropLayouts(qsizetype first, qsizetype count)
+{
+    for (qsizetype line = first; line < first + count; ++line)
+        m_cache.erase(line);
+}
+
+quint32 DisplayLayout::Measure(qsizetype line, QString& scratch)
+{
+    const QStringView text = m_text.LineView(line, scratch);
+    if (Wrapping())
+        return quint32(qMax(1, m_model->DisplayLineCount(text)));
+    m_widest = qMax(m_widest, m_model->TextWidth(text));
+    return 1;
+}
+
+void DisplayLayout::LinesReplaced(qsizetype first, qsizetype removed, qsizetype inserted)
+{
+    if (removed == 1 && inserted == 1) {
+        m_cache.erase(first);
+    } else {
+        // Lines after the change move by the difference.
+        std::unordered_map<qsizetype, Entry> kept;
+        for (auto& [line, entry] : m_cache) {
+            if (line < first)
+                kept.emplace(line, std::move(entry));
+            else if (line >= first + removed)
+                kept.emplace(line + inserted - removed, std::move(entry));
+        }
+        m_cache.swap(kept);
+    }
+    m_index.LinesReplaced(first, removed, inserted, 1);
+    // The changed lines are counted now, so that the rows around the caret
+    // stay exact while the rest of the count goes on.
+    QString scratch;
+    for (qsizetype line = first; line < first + inserted; ++line)
+        m_index.Set(line, Measure(line, scratch));
+    if (m_counted > first + removed)
+        m_counted += inserted - removed;
+    else if (m_counted >= first)
+        m_counted = first + inserted;
+}
+
+bool DisplayLayout::CountSome(QDeadlineTimer deadline)
+{
+    const qsizetype lines = m_index.LineCount();
+    QString scratch;
+    int sinceClock = 0;
+    while (m_counted < lines) {
+        m_index.Set(m_counted, Measure(m_counted, scratch));
+        ++m_counted;
+        if (++sinceClock == 64) {
+            sinceClock = 0;
+            if (deadline.hasExpired())
+                break;
+        }
+    }
+    return AllCounted();
+}
+
+void DisplayLayout::CountThrough(qsizetype line)
+{
+    line = qMin(line, m_index.LineCount() - 1);
+    QString scratch;
+    while (m_counted <= line) {
+        m_index.Set(m_counted, Measure(m_counted, scratch));
+        ++m_counted;
+    }
+}
+
+int DisplayLayout::RowCount(qsizetype line)
+{
+    if (!Wrapping())
+        return 1;
+    return int(RowStarts(line).size());
+}
+
+DisplayLayout::Entry& DisplayLayout::EntryOf(qsizetype line)
+{
+    Entry& entry = m_cache[line];
+    if (entry.starts.empty()) {
+        entry.starts.push_back(0);
+        if (Wrapping()) {
+            QString scratch;
+            m_model->Breaks(m_text.LineView(line, scratch), entry.starts);
+        }
+        entry.rows.resize(entry.starts.size());
+        // A line met here is counted as it is drawn.
+        if (line < m_index.LineCount() && m_index.Count(line) != entry.starts.size() && Wrapping())
+            m_index.Set(line, quint32(entry.starts.size()));
+    }
+    return entry;
+}
+
+const std::vector<int>& DisplayLayout::RowStarts(qsizetype line)
+{
+    return EntryOf(line).starts;
+}
+
+int DisplayLayout::RowOf(qsizetype line, qsizetype column)
+{
+    const std::vector<int>& starts = RowStarts(line);
+    const auto it = std::upper_bound(starts.begin(), starts.end(), int(column));
+    return int(it - starts.begin()) - 1;
+}
+
+QTextLayout& DisplayLayout::Row(qsizetype line, int row)
+{
+    Entry& entry = EntryOf(line);
+    row = qBound(0, row, int(entry.starts.size()) - 1);
+    if (entry.rows.size() != entry.starts.size())
+        entry.rows.resize(entry.starts.size());
+    std::unique_ptr<QTextLayout>& layout = entry.rows[std::size_t(row)];
+    if (layout)
+        return *layout;
+    QString scratch;
+    const QStringView text = m_text.LineView(line, scratch);
+    if (!entry.coloured) {
+        entry.formats.clear();
+        if (m_colourer)
+            m_colourer(line, text, entry.formats);
+        entry.coloured = true;
+    }
+    const int start = entry.starts[std::size_t(row)];
+    const int end = std::size_t(row) + 1 < entry.starts.size() ? entry.starts[std::size_t(row) + 1]
+                                                               : int(text.size());
+    layout = std::make_unique<QTextLayout>(text.mid(start, end - start).toString(), m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(kTabStop);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    QList<QTextLayout::FormatRange> formats;
+    for (const QTextLayout::FormatRange& range : entry.formats) {
+        const int from = qMax(range.start, start);
+        const int to = qMin(range.start + range.length, end);
+        if (from < to)
+            formats.append({from - start, to - from, range.format});
+    }
+    layout->setFormats(formats);
+    layout->beginLayout();
+    QTextLine textLine = layout->createLine();
+    if (textLine.isValid()) {
+        textLine.setLineWidth(kUnbounded);
+        textLine.setPosition(QPointF(0, 0));
+    }
+    layout->endLayout();
+    if (!Wrapping() && textLine.isValid())
+        m_widest = qMax(m_widest, textLine.naturalTextWidth());
+    return *layout;
+}
+
+qreal DisplayLayout::XOf(qsizetype line, qsizetype column)
+{
+    const int row = RowOf(line, column);
+    QTextLayout& layout = Row(line, row);
+    const int start = RowStarts(line)[std::size_t(row)];
+    const QTextLine textLine = layout.lineAt(0);
+    return textLine.isValid() ? textLine.cursorToX(int(column - start)) : 0;
+}
+
+qsizetype DisplayLayout::ColumnAt(qsizetype line, int row, qreal x)
+{
+    const std::vector<int>& starts = RowStarts(line);
+    row = qBound(0, row, int(starts.size()) - 1);
+    QTextLayout& layout = Row(line, row);
+    const QTextLine textLine = layout.lineAt(0);
+    int column = textLine.isValid() ? textLine.xToCursor(x) : 0;
+    const int length = layout.text().size();
+    if (std::size_t(row) + 1 < starts.size() && column >= length && length > 0) {
+        // The end of a wrapped row is the start of the next one: stay on
+        // this row, before its last character.
+        column = layout.previousCursorPosition(length);
+    }
+    return starts[std::size_t(row)] + column;
+}
+
+void DisplayLayout::Trim(qsizetype lines)
+{
+    if (qsizetype(m_cache.size()) > lines)
+        m_cache.clear();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "textengine/DisplayLineIndex.h"
+#include "textengine/WrapModel.h"
+
+#include <QDeadlineTimer>
+#include <QFont>
+#include <QList>
+#include <QTextLayout>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class TextStore;
+
+// The screen side of a text: how many display lines ("rows") each text line
+// takes, where its rows break, and one QTextLayout per row for the lines
+// near the screen. Rows break where the WrapModel says and each row is laid
+// out on its own, so a row count and the painted rows always agree.
+//
+// Counting every line's rows runs in slices (CountSome) from the first line
+// down; the lines [0, Counted()) are exact. An edited line is counted again
+// at once, wherever it is.
+class DisplayLayout
+{
+public:
+    // The colouring of one line, as format ranges over its columns.
+    using Colourer
+        = std::function<void(qsizetype line, QStringView text, QList<QTextLayout::FormatRange>&)>;
+
+    static constexpr qreal kTabStop = 80;
+
+    explicit DisplayLayout(const TextStore& text);
+
+    // ---- Settings; each one starts the count anew.
+    void SetFont(const QFont& font);
+    const QFont& Font() const { return m_font; }
+    // The width rows wrap at; 0 or less for no wrap (one row per line).
+    void SetWrapWidth(qreal width);
+    bool Wrapping() const { return m_wrapWidth > 0; }
+    qreal WrapWidth() const { return m_wrapWidth; }
+    void SetColourer(Colourer colourer);
+
+    // ---- Text changes
+    void TextReset(); // a whole new text
+    // Lines [first, first + removed) became `inserted` lines.
+    void LinesReplaced(qsizetype first, qsizetype removed, qsizetype inserted);
+    // Lays out and colours every line again (colours changed).
+    void DropLayouts();
+    // Lays out lines [first, first + count) again.
+    void DropLayouts(qsizetype first, qsizetype count);
+
+    // ---- Counting rows
+    // Counts lines until the deadline; true once every line is counted.
+    bool CountSome(QDeadlineTimer deadline);
+    void CountThrough(qsizetype line);
+    void CountAll() { CountThrough(m_index.LineCount() - 1); }
+    bool AllCounted() const { return m_counted >= m_index.LineCount(); }
+    qsizetype Counted() const { return m_counted; }
+    qsizetype Total() const { return m_index.Total(); }
+    qsizetype FirstRowOf(qsizetype line) const { return m_index.FirstDisplayLine(line); }
+    qsizetype LineAtRow(qsizetype row, qsizetype* within) const
+    {
+        return m_index.LineAt(row, within);
+    }
+    // The rows of one line (exact, counted now if need be).
+    int RowCount(qsizetype line);
+    // The widest line measured so far, without wrap (for the scroll range).
+    qreal WidestLine() const { return m_widest; }
+
+    // ---- One line's rows
+    // Where its rows start (the first at 0).
+    const std::vector<int>& RowStarts(qsizetype line);
+    // The row holding a column; a column where a row breaks is on the row after.
+    int RowOf(qsizetype line, qsizetype column);
+    // The laid-out row, coloured; valid until the next change or Trim().
+    QTextLayout& Row(qsizetype line, int row);
+    qreal XOf(qsizetype line, qsizetype column);
+    // The column nearest to x on a row (never the break at its end, which is
+    // drawn on the next row).
+    qsizetype ColumnAt(qsizetype line, int row, qreal x);
+
+    // Keeps the cache to about `lines` lines.
+    void Trim(qsizetype lines);
+
+private:
+    struct Entry
+    {
+        std::vector<int> starts;
+        std::vector<std::unique_ptr<QTextLayout>> rows;
+        QList<QTextLayout::FormatRange> formats;
+        bool coloured = false;
+    };
+
+    Entry& EntryOf(qsizetype line);
+    void RestartCount();
+    void RebuildModel();
+    quint32 Measure(qsizetype line, QString& scratch);
+
+    const TextStore& m_text;
+    QFont m_font;
+    qreal m_wrapWidth = 0;
+    std::shared_ptr<const CharWidthTable> m_widths;
+    std::unique_ptr<WrapModel> m_model;
+    Colourer m_colourer;
+    DisplayLineIndex m_index;
+    qsizetype m_counted = 0;
+    qreal m_widest = 0;
+    std::unordered_map<qsizetype, Entry> m_cache;
+};
