@@ -126,15 +126,16 @@ int main(int argc, char** argv)
         "mean_ms", "p50_ms", "p99_ms", "max_ms", "writes", "p99_ratio", "max_ratio");
     for (int mb : sizes) {
         const QString text = BigText(mb);
-        // The cost of the copy a write takes on the typing thread.
+        // The cost of the snapshot a write takes on the typing thread (the
+        // worker joins and encodes it).
         {
             MemoEditor memo;
             memo.SetText(text);
             QElapsedTimer t;
             t.start();
-            const QString copy = memo.Text();
-            std::printf("# %d MB: the text copy a write takes: %.1f ms (%lld chars)\n", mb,
-                double(t.nsecsElapsed()) / 1e6, static_cast<long long>(copy.size()));
+            const TextStore copy = memo.Snapshot();
+            std::printf("# %d MB: the snapshot a write takes: %.3f ms (%lld chars)\n", mb,
+                double(t.nsecsElapsed()) / 1e6, static_cast<long long>(copy.Length()));
         }
         for (const bool bursts : {true, false}) {
             const Figures off = Type(text, false, bursts, keys);
