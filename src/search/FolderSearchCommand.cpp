@@ -41,7 +41,11 @@ FolderSearchCommand::FolderSearchCommand(
     , docs(documents)
     , commands(documentCommands)
     , window(form)
-{ }
+{
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(50);
+    connect(&m_flushTimer, &QTimer::timeout, this, &FolderSearchCommand::FlushPending);
+}
 
 FolderSearchCommand::~FolderSearchCommand()
 {
@@ -103,6 +107,7 @@ void FolderSearchCommand::Start()
     m_cancel = false;
     qApp->installEventFilter(this);
     m_clock.start();
+    m_sinceProgress.start();
     const FolderSearch* running = m_search.get();
     m_thread = std::thread([this, running] {
         const FolderSearchTally tally = running->Run(
@@ -116,11 +121,14 @@ void FolderSearchCommand::Start()
                 QMetaObject::invokeMethod(
                     this,
                     [this, searched, found] {
-                        if (Running())
+                        // The caption is not redrawn more often than the eye reads it.
+                        if (Running() && m_sinceProgress.elapsed() >= 100) {
+                            m_sinceProgress.start();
                             Say(QStringLiteral("searching: %1 of %2 files, %3 (Esc cancels)")
                                     .arg(searched)
                                     .arg(found)
                                     .arg(Plural(m_hits, "hit", "hits")));
+                        }
                     },
                     Qt::QueuedConnection);
             });
@@ -161,7 +169,22 @@ void FolderSearchCommand::Append(FileHits file)
     }
     m_hits += qint64(file.hits.size());
     ++m_files;
-    AppendText(lines);
+    const bool first = m_hits == qint64(file.hits.size());
+    m_pending += lines;
+    // The first hits show at once; later ones join the next batch.
+    if (first)
+        FlushPending();
+    else if (!m_flushTimer.isActive())
+        m_flushTimer.start();
+}
+
+void FolderSearchCommand::FlushPending()
+{
+    m_flushTimer.stop();
+    if (m_pending.isEmpty())
+        return;
+    AppendText(m_pending);
+    m_pending.clear();
 }
 
 void FolderSearchCommand::Finish(const FolderSearchTally& tally)
@@ -169,6 +192,7 @@ void FolderSearchCommand::Finish(const FolderSearchTally& tally)
     if (m_thread.joinable())
         m_thread.join();
     qApp->removeEventFilter(this);
+    FlushPending();
     const double seconds = double(m_clock.elapsed()) / 1000.0;
     QString summary
         = QStringLiteral("%1%2 searched, %3 with hits, %4, %5 not readable, %6 s\n")

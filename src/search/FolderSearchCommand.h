@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -56,6 +57,7 @@ protected:
 private:
     void Append(FileHits hits);
     void AppendText(const QString& text);
+    void FlushPending();
     void Finish(const FolderSearchTally& tally);
     void WatchResults(MemoEditor* memo);
     void Say(const QString& message) const;
@@ -70,6 +72,11 @@ private:
     QPointer<MemoEditor> m_results;
     QString m_folder;
     QElapsedTimer m_clock;
+    // Hits wait here and go into the document together a few times a second:
+    // one edit per file kept the window from answering on big trees.
+    QString m_pending;
+    QTimer m_flushTimer;
+    QElapsedTimer m_sinceProgress;
     qint64 m_hits = 0;
     qint64 m_files = 0;
     // Hit lengths by "path:line:column", so that opening selects the whole
