@@ -407,25 +407,19 @@ void MemoEditor::PasteText()
 
 void MemoEditor::Undo()
 {
-    const bool was = m_undo->Modified();
-    const auto change = m_undo->Undo();
-    if (!change)
-        return;
-    m_anchor = m_caret = qMin(change->position + change->length, m_text.Length());
-    m_wantedX = -1;
-    m_preedit.clear();
-    AfterWholeChange();
-    NoteModified(was);
-    if (!m_loading)
-        emit textEdited();
-    CaretChanged();
-    EnsureCaretVisible();
+    StepHistory(false);
 }
 
 void MemoEditor::Redo()
 {
+    StepHistory(true);
+}
+
+// Undo and redo alike: the caret goes after what the step left behind.
+void MemoEditor::StepHistory(bool redo)
+{
     const bool was = m_undo->Modified();
-    const auto change = m_undo->Redo();
+    const auto change = redo ? m_undo->Redo() : m_undo->Undo();
     if (!change)
         return;
     m_anchor = m_caret = qMin(change->position + change->length, m_text.Length());

@@ -162,6 +162,7 @@ public:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
+    void StepHistory(bool redo); // Undo and Redo
     struct Spot // a display row: the text line and which of its rows
     {
         qsizetype line = 0;
