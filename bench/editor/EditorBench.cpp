@@ -4,6 +4,9 @@
 //       median and p99 microseconds from a typed key to its repaint, keys
 //       typed 20 ms apart in the middle of the text (default 300 keys)
 //   editor_bench plain-keys FILE [COUNT]   the same in a bare QPlainTextEdit
+//   keys-own, plain-keys-own: the same, but the repaint is only what the
+//       control itself asks to repaint after the key (what a user waits for);
+//       without -own the whole visible text is repainted after every key
 //   editor_bench open FILE coloured|plain wrap|nowrap
 //       ms from reading the file to the first paint of the editor
 //   editor_bench count FILE                ms from the first paint until every
@@ -52,10 +55,24 @@ void Idle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Whether a key's repaint is only the part the control marked for repainting.
+bool g_ownRepaint = false;
+
 // Types `count` keys 20 ms apart into `target` and returns the microseconds
-// from each key press to the end of the repaint of `surface`.
+// from each key press to the end of the repaint of `surface`: all of it, or
+// what the control marked (the pending update requests, run at once).
 std::vector<double> TypeKeys(QWidget* target, QWidget* surface, int count)
 {
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    surface->installEventFilter(&counter);
     std::vector<double> us;
     QElapsedTimer t;
     for (int i = 0; i < count; ++i) {
@@ -65,7 +82,15 @@ std::vector<double> TypeKeys(QWidget* target, QWidget* surface, int count)
         t.start();
         QApplication::sendEvent(target, &press);
         QApplication::sendEvent(target, &release);
-        surface->repaint();
+        if (g_ownRepaint) {
+            counter.paints = 0;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            if (counter.paints == 0) {
+                std::fprintf(stderr, "a typed key was not repainted\n");
+                std::exit(1);
+            }
+        } else
+            surface->repaint();
         us.push_back(double(t.nsecsElapsed()) / 1000.0);
         Idle(20);
     }
@@ -109,7 +134,8 @@ void PlaceCaretInTheMiddle(MemoEditor& memo)
 int Usage()
 {
     std::fprintf(stderr,
-        "usage: editor_bench keys FILE coloured|plain wrap|nowrap [COUNT] | plain-keys FILE [COUNT]\n"
+        "usage: editor_bench keys FILE coloured|plain wrap|nowrap [COUNT] | plain-keys FILE "
+        "[COUNT]\n"
         "     | open FILE coloured|plain wrap|nowrap | count FILE | replace FILE WORD TEXT\n"
         "     | wildcard FILE TEXT | snapshot FILE\n");
     return 2;
@@ -121,9 +147,14 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
         return Usage();
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+        qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const QByteArray mode = argv[1];
+    QByteArray mode = argv[1];
+    if (mode.endsWith("-own")) {
+        g_ownRepaint = true;
+        mode.chop(4);
+    }
     const QString path = QString::fromLocal8Bit(argv[2]);
     const auto arg = [&](int i) { return i < argc ? QByteArray(argv[i]) : QByteArray(); };
 
@@ -133,7 +164,8 @@ int main(int argc, char** argv)
         plain.setPlainText(ReadText(path));
         plain.show();
         QTextCursor c = plain.textCursor();
-        c.setPosition(plain.document()->findBlockByNumber(plain.document()->blockCount() / 2).position());
+        c.setPosition(
+            plain.document()->findBlockByNumber(plain.document()->blockCount() / 2).position());
         plain.setTextCursor(c);
         plain.setFocus();
         Idle(200);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The editor's speed table, each row beside its peer in the same run:
 # typing latency (50 MB wrapped and coloured vs a bare QPlainTextEdit on
-# 100 KB), opening 10 MB HTML coloured vs plain, replacing ~100,000
+# 100 KB; the whole view repainted after each key, and only what the control
+# asks to repaint), opening 10 MB HTML coloured vs plain, replacing ~100,000
 # occurrences in 10 MB vs sed, "*" replaced in 10 MB, one 2 MB line of
 # minified HTML, the display-line count of 10 MB and 50 MB, a snapshot of
 # 50 MB, and the first paint of 50 MB vs a bare QPlainTextEdit.
@@ -49,6 +50,8 @@ echo "min/median/max over $runs runs; milliseconds unless said otherwise"
 row "typed key → repaint, 50 MB wrapped+coloured (median µs, p99)" "$(stats "$eb" keys "$data/mixed-50mb.txt" coloured wrap)"
 row "  peer: bare QPlainTextEdit, 100 KB (median µs, p99)" "$(stats "$eb" plain-keys "$data/small-100kb.txt")"
 row "  KivoEdit, 100 KB wrapped (median µs, p99)" "$(stats "$eb" keys "$data/small-100kb.txt" plain wrap)"
+row "typed key → its own repaint, 50 MB wrapped+coloured (µs)" "$(stats "$eb" keys-own "$data/mixed-50mb.txt" coloured wrap)"
+row "  peer: bare QPlainTextEdit, 100 KB, its own repaint (µs)" "$(stats "$eb" plain-keys-own "$data/small-100kb.txt")"
 row "open 10 MB HTML coloured → first paint" "$(stats "$eb" open "$data/page.html" coloured wrap)"
 row "  the same uncoloured" "$(stats "$eb" open "$data/page.html" plain wrap)"
 row "replace ~100,000 in 10 MB, one step + repaint (ms hits)" "$(stats "$eb" replace "$data/mixed-10mb.txt" "fox" "cat")"
@@ -59,6 +62,7 @@ row "2 MB minified line, coloured, wrap: open" "$(stats "$eb" open "$data/minifi
 row "  the same, wrap off: open" "$(stats "$eb" open "$data/minified-2mb.html" coloured nowrap)"
 row "  typed key → repaint, wrap (median µs, p99)" "$(stats "$eb" keys "$data/minified-2mb.html" coloured wrap 100)"
 row "  typed key → repaint, wrap off (median µs, p99)" "$(stats "$eb" keys "$data/minified-2mb.html" coloured nowrap 100)"
+row "  typed key → its own repaint, wrap (median µs, p99)" "$(stats "$eb" keys-own "$data/minified-2mb.html" coloured wrap 100)"
 row "display-line count 10 MB (ms, longest loop wait, lines)" "$(stats "$eb" count "$data/mixed-10mb.txt")"
 row "display-line count 50 MB (ms, longest loop wait, lines)" "$(stats "$eb" count "$data/mixed-50mb.txt")"
 row "snapshot of 50 MB (µs)" "$(stats "$eb" snapshot "$data/mixed-50mb.txt")"

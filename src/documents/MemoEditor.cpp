@@ -38,6 +38,9 @@ constexpr qsizetype kCountAtOnce = 256 * 1024;
 // After an edit, this many lines are coloured at once whatever it costs,
 // and more while the slice lasts; the rest when the program is idle.
 constexpr qsizetype kColourAtOnce = 20000;
+// Lines an undo step or a replace measures at once before the idle count
+// takes over.
+constexpr qsizetype kSpanLinesAtOnce = 2000;
 constexpr int kSliceMs = 8;
 
 QColor ColourOf(HighlightColour value)
@@ -237,7 +240,11 @@ void MemoEditor::Edit(
     m_anchor = m_caret = position + text.size();
     m_wantedX = -1;
     m_preedit.clear();
-    AfterChange(firstLine, lastLine - firstLine + 1, CountBreaks(text) + 1);
+    const qsizetype breaks = CountBreaks(text);
+    std::optional<InLine> inLine;
+    if (firstLine == lastLine && breaks == 0)
+        inLine = InLine {position - m_text.LineStart(firstLine), removeLength, text.size()};
+    AfterChange(firstLine, lastLine - firstLine + 1, breaks + 1, inLine);
     if (QAccessible::isActive()) {
         if (!removed.isEmpty()) {
             QAccessibleTextRemoveEvent e(this, int(position), removed);
@@ -254,10 +261,16 @@ void MemoEditor::Edit(
     CaretChanged();
 }
 
-void MemoEditor::AfterChange(qsizetype firstLine, qsizetype removedLines, qsizetype insertedLines)
+void MemoEditor::AfterChange(qsizetype firstLine, qsizetype removedLines, qsizetype insertedLines,
+    std::optional<InLine> inLine)
 {
     ++m_textVersion;
-    m_layout->LinesReplaced(firstLine, removedLines, insertedLines);
+    const qsizetype rowsBefore = m_layout->Total();
+    const Spot topBefore = m_top;
+    if (inLine)
+        m_layout->LineEdited(firstLine, inLine->column, inLine->removed, inLine->inserted);
+    else
+        m_layout->LinesReplaced(firstLine, removedLines, insertedLines);
     if (m_top.line > firstLine) {
         m_top.line = Bound(firstLine,
             m_top.line
@@ -266,6 +279,11 @@ void MemoEditor::AfterChange(qsizetype firstLine, qsizetype removedLines, qsizet
         m_top.row = 0;
     }
     m_top.row = std::min<qsizetype>(m_top.row, m_layout->RowCount(m_top.line) - 1);
+    // Rows below the changed lines stay where they were when the changed
+    // lines take as many rows as before; only then is the rest left alone.
+    const bool rowsStay = removedLines == insertedLines && m_layout->Total() == rowsBefore
+        && m_top.line == topBefore.line && m_top.row == topBefore.row;
+    UpdateLines(firstLine, rowsStay ? firstLine + insertedLines - 1 : m_text.LineCount() - 1);
     if (m_scheme) {
         m_states->LinesReplaced(firstLine, removedLines, insertedLines);
         AdvanceColours(kColourAtOnce, QDeadlineTimer::Forever);
@@ -274,7 +292,6 @@ void MemoEditor::AfterChange(qsizetype firstLine, qsizetype removedLines, qsizet
     }
     ScheduleIdleWork();
     UpdateScrollBars();
-    viewport()->update();
 }
 
 void MemoEditor::AfterWholeChange()
@@ -294,6 +311,19 @@ void MemoEditor::AfterWholeChange()
     ScheduleIdleWork();
     UpdateScrollBars();
     viewport()->update();
+}
+
+void MemoEditor::AfterSpanChange(qsizetype linesBefore, qsizetype from, qsizetype to)
+{
+    const qsizetype firstLine = m_text.LineOf(from);
+    const qsizetype inserted = m_text.LineOf(to) - firstLine + 1;
+    const qsizetype removed = inserted + linesBefore - m_text.LineCount();
+    // The changed lines are measured at once; past a screenful or so the
+    // idle count does it instead.
+    if (inserted > kSpanLinesAtOnce || removed > kSpanLinesAtOnce)
+        AfterWholeChange();
+    else
+        AfterChange(firstLine, removed, inserted);
 }
 
 void MemoEditor::InsertAtCaret(const QString& text, EditKind kind)
@@ -339,6 +369,7 @@ void MemoEditor::ReplaceEach(
     for (std::size_t i = 1; uniform && i < lengths.size(); ++i)
         uniform = lengths[i] == lengths[0];
     const bool was = m_undo->Modified();
+    const qsizetype linesBefore = m_text.LineCount();
     qint64 shift = 0;
     qsizetype lastSize = 0;
     if (uniform) {
@@ -362,7 +393,7 @@ void MemoEditor::ReplaceEach(
     }
     m_anchor = m_caret = Bound(0, starts.back() + shift + lastSize, m_text.Length());
     m_wantedX = -1;
-    AfterWholeChange();
+    AfterSpanChange(linesBefore, qMin<qsizetype>(starts.front(), m_caret), m_caret);
     NoteModified(was);
     if (!m_loading)
         emit textEdited();
@@ -419,13 +450,14 @@ void MemoEditor::Redo()
 void MemoEditor::StepHistory(bool redo)
 {
     const bool was = m_undo->Modified();
+    const qsizetype linesBefore = m_text.LineCount();
     const auto change = redo ? m_undo->Redo() : m_undo->Undo();
     if (!change)
         return;
     m_anchor = m_caret = qMin(change->position + change->length, m_text.Length());
     m_wantedX = -1;
     m_preedit.clear();
-    AfterWholeChange();
+    AfterSpanChange(linesBefore, change->from, change->to);
     NoteModified(was);
     if (!m_loading)
         emit textEdited();
@@ -481,7 +513,20 @@ void MemoEditor::CaretChanged()
             m_blink.stop();
         QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
     }
-    viewport()->update();
+    // Repaint the rows the caret, the selection and the text being composed
+    // were on and are on now, not the whole screen. Lines, not positions, are
+    // remembered: an edit shifts positions, and when it changes the number of
+    // lines it has repainted everything below itself already.
+    const qsizetype from = m_text.LineOf(qMin(m_anchor, m_caret));
+    const qsizetype to = m_text.LineOf(qMax(m_anchor, m_caret));
+    if (m_shownFromLine == m_shownToLine && from == to) {
+        UpdateLines(m_shownFromLine, m_shownFromLine);
+        UpdateLines(from, from);
+    } else {
+        UpdateLines(qMin(m_shownFromLine, from), qMax(m_shownToLine, to));
+    }
+    m_shownFromLine = from;
+    m_shownToLine = to;
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent e(this, int(m_caret));
         QAccessible::updateAccessibility(&e);
@@ -757,6 +802,31 @@ void MemoEditor::EnsureCaretVisible()
     }
 }
 
+void MemoEditor::UpdateLines(qsizetype first, qsizetype last)
+{
+    if (last < m_top.line)
+        return;
+    // Walks the rows on screen: a handful of lookups per row.
+    const int lineHeight = LineHeight();
+    const int height = viewport()->height();
+    const qsizetype lastLine = m_text.LineCount() - 1;
+    int top = -1;
+    int bottom = -1;
+    Spot s = m_top;
+    for (int y = 0; y < height && s.line <= last; y += lineHeight) {
+        if (s.line >= first) {
+            if (top < 0)
+                top = y;
+            bottom = y + lineHeight;
+        }
+        if (s.line == lastLine && s.row == m_layout->RowCount(lastLine) - 1)
+            break;
+        s = Step(s, 1);
+    }
+    if (top >= 0)
+        viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
+}
+
 void MemoEditor::UpdateScrollBars()
 {
     m_settingScroll = true;
@@ -895,7 +965,7 @@ void MemoEditor::AdvanceColours(qsizetype maxLines, QDeadlineTimer deadline)
     if (done > 0) {
         // Lines below the coloured ones start from new states.
         m_layout->DropLayouts(from, m_states->Frontier() - from + 1);
-        viewport()->update();
+        UpdateLines(from, m_states->Frontier());
     }
 }
 
@@ -1148,7 +1218,6 @@ qsizetype MemoEditor::VerticalStep(qsizetype position, int rows)
 
 bool MemoEditor::HandleKey(QKeyEvent* e)
 {
-    const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool hasSelection = m_caret != m_anchor;
     const qsizetype selFrom = qMin(m_anchor, m_caret);
     const qsizetype selTo = qMax(m_anchor, m_caret);
@@ -1561,6 +1630,7 @@ void MemoEditor::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     CaretChanged();
+    viewport()->update();
 }
 
 void MemoEditor::focusOutEvent(QFocusEvent* event)

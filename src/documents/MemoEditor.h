@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 class DisplayLayout;
@@ -172,8 +173,19 @@ private:
     // ---- Editing
     // Every change of the text goes through here.
     void Edit(qsizetype position, qsizetype removeLength, const QString& text, EditKind kind);
-    void AfterChange(qsizetype firstLine, qsizetype removedLines, qsizetype insertedLines);
+    // An edit within one line, as the layout is told of it.
+    struct InLine
+    {
+        qsizetype column = 0;
+        qsizetype removed = 0;
+        qsizetype inserted = 0;
+    };
+    void AfterChange(qsizetype firstLine, qsizetype removedLines, qsizetype insertedLines,
+        std::optional<InLine> inLine = std::nullopt);
     void AfterWholeChange();
+    // After a step that changed [from, to) of the text as it is now and
+    // left `linesBefore` lines before it.
+    void AfterSpanChange(qsizetype linesBefore, qsizetype from, qsizetype to);
     void ReplaceAll(const QString& text);
     void InsertAtCaret(const QString& text, EditKind kind);
     void DeleteRange(qsizetype from, qsizetype to, EditKind kind);
@@ -197,6 +209,8 @@ private:
     QRectF CaretRect() const; // viewport coordinates
     qreal LeftEdge() const; // x of column 0 on screen
     void SetTop(Spot top);
+    // Repaints the rows of lines [first, last] that are on screen.
+    void UpdateLines(qsizetype first, qsizetype last);
     void UpdateScrollBars();
     void WrapWidthChanged();
     void ScheduleIdleWork();
@@ -218,6 +232,9 @@ private:
 
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;
+    // The lines the caret and the selection were on when last painted.
+    qsizetype m_shownFromLine = 0;
+    qsizetype m_shownToLine = 0;
     qreal m_wantedX = -1; // the x Up and Down keep to
     Spot m_top;
     int m_horizontal = 0;

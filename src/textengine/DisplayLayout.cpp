@@ -4,12 +4,15 @@
 #include "textengine/TextStore.h"
 
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // Rows are never wrapped by QTextLayout itself: the model decides.
 constexpr qreal kUnbounded = 1e9;
+// Edited lines up to this many keep their breaks in the cache.
+constexpr qsizetype kKeptLines = 4;
 
 } // namespace
 
@@ -71,6 +74,7 @@ void DisplayLayout::DropLayouts()
 {
     for (auto& [line, entry] : m_cache) {
         entry.rows.clear();
+        entry.rows.resize(entry.starts.size());
         entry.coloured = false;
         entry.formats.clear();
     }
@@ -78,8 +82,15 @@ void DisplayLayout::DropLayouts()
 
 void DisplayLayout::DropLayouts(qsizetype first, qsizetype count)
 {
-    for (qsizetype line = first; line < first + count; ++line)
-        m_cache.erase(line);
+    // Colours do not move breaks: those stay.
+    for (auto& [line, entry] : m_cache) {
+        if (line >= first && line < first + count) {
+            entry.rows.clear();
+            entry.rows.resize(entry.starts.size());
+            entry.coloured = false;
+            entry.formats.clear();
+        }
+    }
 }
 
 quint32 DisplayLayout::Measure(qsizetype line, QString& scratch)
@@ -109,13 +120,38 @@ void DisplayLayout::LinesReplaced(qsizetype first, qsizetype removed, qsizetype 
     m_index.LinesReplaced(first, removed, inserted, 1);
     // The changed lines are counted now, so that the rows around the caret
     // stay exact while the rest of the count goes on.
+    // A few lines (typing) get their breaks kept for the repaint that
+    // follows; a long line costs its breaks once, not twice.
     QString scratch;
-    for (qsizetype line = first; line < first + inserted; ++line)
-        m_index.Set(line, Measure(line, scratch));
+    for (qsizetype line = first; line < first + inserted; ++line) {
+        if (Wrapping() && inserted <= kKeptLines)
+            m_index.Set(line, quint32(EntryOf(line).starts.size()));
+        else
+            m_index.Set(line, Measure(line, scratch));
+    }
     if (m_counted > first + removed)
         m_counted += inserted - removed;
     else if (m_counted >= first)
         m_counted = first + inserted;
+}
+
+void DisplayLayout::LineEdited(
+    qsizetype line, qsizetype column, qsizetype removed, qsizetype inserted)
+{
+    const auto it = m_cache.find(line);
+    if (!Wrapping() || it == m_cache.end() || it->second.starts.empty()) {
+        LinesReplaced(line, 1, 1);
+        return;
+    }
+    Entry& entry = it->second;
+    QString scratch;
+    m_model->Rebreak(
+        m_text.LineView(line, scratch), column, removed, inserted, entry.starts, entry.clean);
+    entry.rows.clear();
+    entry.rows.resize(entry.starts.size());
+    entry.formats.clear();
+    entry.coloured = false;
+    m_index.Set(line, quint32(entry.starts.size()));
 }
 
 bool DisplayLayout::CountSome(QDeadlineTimer deadline)
@@ -157,9 +193,10 @@ DisplayLayout::Entry& DisplayLayout::EntryOf(qsizetype line)
     Entry& entry = m_cache[line];
     if (entry.starts.empty()) {
         entry.starts.push_back(0);
+        entry.clean.push_back(1);
         if (Wrapping()) {
             QString scratch;
-            m_model->Breaks(m_text.LineView(line, scratch), entry.starts);
+            m_model->Breaks(m_text.LineView(line, scratch), entry.starts, &entry.clean);
         }
         entry.rows.resize(entry.starts.size());
         // A line met here is counted as it is drawn.
@@ -197,6 +234,10 @@ QTextLayout& DisplayLayout::Row(qsizetype line, int row)
         if (m_colourer)
             m_colourer(line, text, entry.formats);
         entry.coloured = true;
+        entry.ordered
+            = std::adjacent_find(entry.formats.cbegin(), entry.formats.cend(),
+                  [](const auto& a, const auto& b) { return b.start < a.start + a.length; })
+            == entry.formats.cend();
     }
     const int start = entry.starts[std::size_t(row)];
     const int end = std::size_t(row) + 1 < entry.starts.size() ? entry.starts[std::size_t(row) + 1]
@@ -207,12 +248,18 @@ QTextLayout& DisplayLayout::Row(qsizetype line, int row)
     option.setTabStopDistance(kTabStop);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
+    // Colours in order along the line (as the engines give them) let a long
+    // line's row find its own by binary search.
     QList<QTextLayout::FormatRange> formats;
-    for (const QTextLayout::FormatRange& range : entry.formats) {
-        const int from = qMax(range.start, start);
-        const int to = qMin(range.start + range.length, end);
+    auto range = entry.formats.cbegin();
+    if (entry.ordered)
+        range = std::partition_point(range, entry.formats.cend(),
+            [start](const QTextLayout::FormatRange& r) { return r.start + r.length <= start; });
+    for (; range != entry.formats.cend() && (!entry.ordered || range->start < end); ++range) {
+        const int from = qMax(range->start, start);
+        const int to = qMin(range->start + range->length, end);
         if (from < to)
-            formats.append({from - start, to - from, range.format});
+            formats.append({from - start, to - from, range->format});
     }
     layout->setFormats(formats);
     layout->beginLayout();

@@ -46,6 +46,9 @@ public:
     void TextReset(); // a whole new text
     // Lines [first, first + removed) became `inserted` lines.
     void LinesReplaced(qsizetype first, qsizetype removed, qsizetype inserted);
+    // Within one line, `removed` units at `column` became `inserted`: a long
+    // line's breaks are found again only around the edit.
+    void LineEdited(qsizetype line, qsizetype column, qsizetype removed, qsizetype inserted);
     // Lays out and colours every line again (colours changed).
     void DropLayouts();
     // Lays out lines [first, first + count) again.
@@ -88,9 +91,11 @@ private:
     struct Entry
     {
         std::vector<int> starts;
+        std::vector<char> clean; // per start: WrapModel::Breaks' flags
         std::vector<std::unique_ptr<QTextLayout>> rows;
         QList<QTextLayout::FormatRange> formats;
         bool coloured = false;
+        bool ordered = true; // formats ascending and not overlapping
     };
 
     Entry& EntryOf(qsizetype line);

@@ -169,6 +169,33 @@ void UndoHistory::EndGroup()
     }
 }
 
+namespace {
+
+// The smallest span holding every edit of a step, followed edit by edit in
+// the text as it is after each one.
+struct ChangedSpan
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+    bool any = false;
+
+    // [position, position + removed) became `inserted` units.
+    void Add(qsizetype position, qsizetype removed, qsizetype inserted)
+    {
+        if (!any) {
+            from = position;
+            to = position + inserted;
+            any = true;
+            return;
+        }
+        const qsizetype end = qMax(to, position + removed);
+        from = qMin(from, position);
+        to = end + inserted - removed;
+    }
+};
+
+} // namespace
+
 std::optional<UndoHistory::Change> UndoHistory::Undo()
 {
     if (m_groupDepth > 0 || !CanUndo())
@@ -183,14 +210,21 @@ std::optional<UndoHistory::Change> UndoHistory::Undo()
         for (std::size_t i = 0; i < starts.size(); ++i)
             starts[i] += qsizetype(i) * shift;
         m_text.ReplaceEach(starts, e.inserted.size(), e.removed, false);
-        change = {starts.front(),
-            starts.back() - starts.front() - qsizetype(starts.size() - 1) * shift + e.length};
+        change.position = change.from = starts.front();
+        change.length
+            = starts.back() - starts.front() - qsizetype(starts.size() - 1) * shift + e.length;
+        change.to = change.from + change.length;
         return change;
     }
+    ChangedSpan span;
     for (auto it = step.edits.rbegin(); it != step.edits.rend(); ++it) {
         m_text.Replace(it->position, it->inserted.size(), it->removed);
-        change = {it->position, it->removed.size()};
+        span.Add(it->position, it->inserted.size(), it->removed.size());
+        change.position = it->position;
+        change.length = it->removed.size();
     }
+    change.from = span.from;
+    change.to = span.to;
     return change;
 }
 
@@ -206,15 +240,21 @@ std::optional<UndoHistory::Change> UndoHistory::Redo()
         const std::vector<qsizetype> starts = e.Starts();
         m_text.ReplaceEach(starts, e.length, e.inserted, true);
         const qsizetype shift = e.inserted.size() - e.length;
-        change = {starts.front(),
-            starts.back() + qsizetype(starts.size() - 1) * shift + e.inserted.size()
-                - starts.front()};
+        change.position = change.from = starts.front();
+        change.length = starts.back() + qsizetype(starts.size() - 1) * shift + e.inserted.size()
+            - starts.front();
+        change.to = change.from + change.length;
         return change;
     }
+    ChangedSpan span;
     for (const Edit& e : step.edits) {
         m_text.Replace(e.position, e.removed.size(), e.inserted);
-        change = {e.position, e.inserted.size()};
+        span.Add(e.position, e.removed.size(), e.inserted.size());
+        change.position = e.position;
+        change.length = e.inserted.size();
     }
+    change.from = span.from;
+    change.to = span.to;
     return change;
 }
 

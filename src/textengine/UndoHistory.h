@@ -24,11 +24,15 @@ class UndoHistory
 public:
     explicit UndoHistory(TextStore& text);
 
-    // The part of the text a change left behind: [position, position + length).
+    // The part of the text a change left behind: [position, position + length),
+    // where the last of its edits went. [from, to) covers everything it
+    // changed, in the text as it is afterwards.
     struct Change
     {
         qsizetype position = 0;
         qsizetype length = 0;
+        qsizetype from = 0;
+        qsizetype to = 0;
     };
 
     void Replace(qsizetype position, qsizetype removeLength, QStringView text,

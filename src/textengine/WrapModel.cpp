@@ -3,6 +3,7 @@
 #include "textengine/TextStore.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -86,14 +87,15 @@ qreal WrapModel::TextWidth(QStringView text) const
     return x;
 }
 
-qreal WrapModel::BreakAnywhere(
-    QStringView line, qsizetype from, qsizetype to, qreal x, std::vector<int>& starts) const
+qreal WrapModel::BreakAnywhere(QStringView line, qsizetype from, qsizetype to, qreal x,
+    const std::function<bool(qsizetype, bool)>& onBreak) const
 {
     qsizetype pieceStart = x > 0 ? -1 : from;
     for (qsizetype i = from; i < to; ++i) {
         const qreal a = Advance(line, i, x);
         if (x + a + Overhang(line, i) > m_room && i > pieceStart && CanSplitBefore(line, i)) {
-            starts.push_back(int(i));
+            if (!onBreak(i, false))
+                return -1;
             pieceStart = i;
             x = 0;
             x += Advance(line, i, x);
@@ -104,33 +106,35 @@ qreal WrapModel::BreakAnywhere(
     return x;
 }
 
-void WrapModel::Breaks(QStringView line, std::vector<int>& starts) const
+bool WrapModel::Fits(QStringView line) const
 {
-    const qsizetype n = line.size();
-    if (n == 0)
-        return;
-    // Most lines fit: one pass of table look-ups tells.
-    {
-        qreal x = 0;
-        bool tabPastEdge = false;
-        qreal ink = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = line[i].unicode();
-            tabPastEdge
-                = tabPastEdge || (x > m_room && (c == u'\t' || (i > 0 && line[i - 1] == u'\t')));
-            x += Advance(line, i, x);
-            if (!Hangs(c))
-                ink = x + Overhang(line, i);
-        }
-        if (ink <= m_room && !tabPastEdge)
-            return;
+    // One pass of table look-ups.
+    qreal x = 0;
+    bool tabPastEdge = false;
+    qreal ink = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i].unicode();
+        tabPastEdge
+            = tabPastEdge || (x > m_room && (c == u'\t' || (i > 0 && line[i - 1] == u'\t')));
+        x += Advance(line, i, x);
+        if (!Hangs(c))
+            ink = x + Overhang(line, i);
     }
-    // Greedy filling between break opportunities.
+    return ink <= m_room && !tabPastEdge;
+}
+
+void WrapModel::Fill(QStringView line, qsizetype from, qsizetype to,
+    const std::function<bool(qsizetype, bool)>& onBreak) const
+{
+    // Break opportunities within [from, to) only: a line's display lines
+    // can be filled again from one of them without reading the whole line.
+    const QStringView part = line.sliced(from, to - from);
+    const qsizetype n = part.size();
     thread_local std::vector<unsigned char> buffer;
     if (buffer.size() < std::size_t(n + 1) * 4)
         buffer.resize(std::size_t(n + 1) * 4);
     QTextBoundaryFinder finder(
-        QTextBoundaryFinder::Line, line.data(), n, buffer.data(), qsizetype(buffer.size()));
+        QTextBoundaryFinder::Line, part.data(), n, buffer.data(), qsizetype(buffer.size()));
     qreal x = 0; // width of the current display line so far, spaces included
     bool inked = false; // whether it holds more than white space
     qsizetype segStart = 0;
@@ -141,32 +145,36 @@ void WrapModel::Breaks(QStringView line, std::vector<int>& starts) const
         qsizetype segEnd = next < 0 || next > n ? n : next;
         // A line may also break after white space.
         for (qsizetype i = segStart + 1; i < segEnd; ++i) {
-            if (Hangs(line[i - 1].unicode()) && !Hangs(line[i].unicode())) {
+            if (Hangs(part[i - 1].unicode()) && !Hangs(part[i].unicode())) {
                 segEnd = i;
                 break;
             }
         }
         // The segment is letters, then white space (either may be empty).
         qsizetype lettersEnd = segEnd;
-        while (lettersEnd > segStart && Hangs(line[lettersEnd - 1].unicode()))
+        while (lettersEnd > segStart && Hangs(part[lettersEnd - 1].unicode()))
             --lettersEnd;
         if (lettersEnd > segStart) {
             qreal letters = x;
             for (qsizetype i = segStart; i < lettersEnd; ++i)
-                letters += Advance(line, i, letters);
-            if (letters + Overhang(line, lettersEnd - 1) <= m_room) {
+                letters += Advance(part, i, letters);
+            if (letters + Overhang(part, lettersEnd - 1) <= m_room) {
                 x = letters;
             } else if (inked) {
                 // The word goes to a display line of its own; measure it
                 // again from the left edge (tabs depend on where they start).
-                starts.push_back(int(segStart));
+                if (!onBreak(from + segStart, true))
+                    return;
                 x = 0;
                 inked = false;
                 continue;
             } else {
                 // Wider than a whole line (after any spaces it follows):
                 // break it between characters.
-                x = BreakAnywhere(line, segStart, lettersEnd, x, starts);
+                x = BreakAnywhere(part, segStart, lettersEnd, x,
+                    [&](qsizetype i, bool clean) { return onBreak(from + i, clean); });
+                if (x < 0)
+                    return;
             }
             inked = true;
         }
@@ -175,16 +183,107 @@ void WrapModel::Breaks(QStringView line, std::vector<int>& starts) const
         // line instead; and a tab counts as content, so a word that does
         // not fit after it moves to the next line rather than breaking.
         for (qsizetype i = lettersEnd; i < segEnd; ++i) {
-            const bool tab = line[i] == u'\t';
-            if (x > m_room && (tab || (i > 0 && line[i - 1] == u'\t'))) {
-                starts.push_back(int(i));
+            const bool tab = part[i] == u'\t';
+            if (x > m_room && (tab || (i > 0 && part[i - 1] == u'\t'))) {
+                if (!onBreak(from + i, false))
+                    return;
                 x = 0;
                 inked = false;
             }
             inked = inked || tab;
-            x += Advance(line, i, x);
+            x += Advance(part, i, x);
         }
         segStart = segEnd;
+    }
+}
+
+void WrapModel::Breaks(QStringView line, std::vector<int>& starts, std::vector<char>* clean) const
+{
+    // Most lines fit.
+    if (line.isEmpty() || Fits(line))
+        return;
+    Fill(line, 0, line.size(), [&](qsizetype at, bool isClean) {
+        starts.push_back(int(at));
+        if (clean)
+            clean->push_back(isClean);
+        return true;
+    });
+}
+
+void WrapModel::Rebreak(QStringView line, qsizetype at, qsizetype removed, qsizetype inserted,
+    std::vector<int>& starts, std::vector<char>& clean) const
+{
+    // Short lines, and breaks that came without their flags, are filled
+    // anew.
+    constexpr qsizetype kWhole = 8192;
+    // Nothing past this many units before the end of a part filled on its
+    // own is trusted: the last word there may go on past the part.
+    constexpr qsizetype kLookAhead = 8192;
+    const qsizetype n = line.size();
+    const auto whole = [&] {
+        starts.assign(1, 0);
+        clean.assign(1, 1);
+        Breaks(line, starts, &clean);
+    };
+    if (n <= kWhole || starts.empty() || clean.size() != starts.size() || starts[0] != 0) {
+        whole();
+        return;
+    }
+    // Filling starts afresh at the second clean start before the display
+    // line holding the edit: the word the edit is in, or joins, starts after
+    // it, and so does the display line whose end that word decided.
+    const qsizetype row
+        = std::upper_bound(starts.begin(), starts.end(), int(at)) - starts.begin() - 1;
+    qsizetype first = 0;
+    int seen = 0;
+    for (qsizetype r = row; r > 0; --r) {
+        if (clean[std::size_t(r)] && ++seen == 2) {
+            first = r;
+            break;
+        }
+    }
+    const qsizetype from = starts[std::size_t(first)];
+    const qsizetype shift = inserted - removed;
+    const qsizetype editEnd = at + inserted;
+    std::vector<int> fresh;
+    std::vector<char> freshClean;
+    for (qsizetype to = qMin(n, editEnd + 2 * kLookAhead);; to = qMin(n, to + (to - from))) {
+        fresh.clear();
+        freshClean.clear();
+        qsizetype meet = -1; // the old start where the new breaks meet the old ones
+        const qsizetype trusted = to == n ? n : to - kLookAhead;
+        Fill(line, from, to, [&](qsizetype b, bool isClean) {
+            if (b >= trusted)
+                return false;
+            if (isClean && b > editEnd) {
+                const qsizetype old = b - shift;
+                const auto it = std::lower_bound(starts.begin(), starts.end(), int(old));
+                if (it != starts.end() && *it == old && clean[std::size_t(it - starts.begin())]) {
+                    meet = it - starts.begin();
+                    return false;
+                }
+            }
+            fresh.push_back(int(b));
+            freshClean.push_back(isClean);
+            return true;
+        });
+        if (meet < 0 && to < n)
+            continue; // not met yet: a longer part
+        // Old breaks before the filled part, the new ones, then the old
+        // ones after the meeting point, moved by the edit.
+        std::vector<int> out(starts.begin(), starts.begin() + first + 1);
+        std::vector<char> outClean(clean.begin(), clean.begin() + first + 1);
+        out.insert(out.end(), fresh.begin(), fresh.end());
+        outClean.insert(outClean.end(), freshClean.begin(), freshClean.end());
+        if (meet >= 0) {
+            for (std::size_t i = std::size_t(meet); i < starts.size(); ++i) {
+                out.push_back(int(starts[i] + shift));
+                outClean.push_back(clean[i]);
+            }
+        }
+        starts.swap(out);
+        clean.swap(outClean);
+        return;
     }
 }
 

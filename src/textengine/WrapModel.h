@@ -4,6 +4,7 @@
 
 #include <QStringView>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,8 +33,20 @@ public:
 
     // The offsets where display lines 2, 3, ... of `line` start (none when
     // it fits), appended to `starts`.
-    void Breaks(QStringView line, std::vector<int>& starts) const;
+    // `clean`, when given, gets one flag per start appended: whether the
+    // display line starts a word (filling there starts afresh), rather than
+    // inside a word too wide for a line or at white space after a tab.
+    void Breaks(
+        QStringView line, std::vector<int>& starts, std::vector<char>* clean = nullptr) const;
     int DisplayLineCount(QStringView line) const;
+
+    // The breaks of `line` after an edit put `inserted` units in place of
+    // `removed` at `at`, from the breaks it had before (`starts` from 0 and
+    // their `clean` flags, both replaced): only the display lines around
+    // the edit are filled again, until they meet the old breaks. The result
+    // equals Breaks() of the whole line.
+    void Rebreak(QStringView line, qsizetype at, qsizetype removed, qsizetype inserted,
+        std::vector<int>& starts, std::vector<char>& clean) const;
 
     // The display-line count of every line of `text` (a snapshot; this runs
     // on any thread). Stops early, returning what it has, when `cancel`
@@ -53,8 +66,15 @@ private:
     // Breaks inside one word that is wider than a whole display line, from
     // `from` to `to`, the display line holding `x` pixels of white space
     // before it; returns the width of the last piece.
-    qreal BreakAnywhere(
-        QStringView line, qsizetype from, qsizetype to, qreal x, std::vector<int>& starts) const;
+    qreal BreakAnywhere(QStringView line, qsizetype from, qsizetype to, qreal x,
+        const std::function<bool(qsizetype, bool)>& onBreak) const;
+    // Greedy filling of [from, to) of `line`, from a display line start
+    // where nothing is on the line yet. Each new display line start goes to
+    // `onBreak(start, clean)`; filling stops when it returns false.
+    void Fill(QStringView line, qsizetype from, qsizetype to,
+        const std::function<bool(qsizetype, bool)>& onBreak) const;
+    // Whether the whole line fits on one display line.
+    bool Fits(QStringView line) const;
 
     std::shared_ptr<const CharWidthTable> m_widths;
     qreal m_width = 0;

@@ -127,12 +127,16 @@ TEST_P(MemoEditorEngine, RandomEditsMatchAStringModel)
     }
 
     const QString last = model;
-    for (int i = 0; i < 1000 && memo.Text() != start; ++i)
+    for (int i = 0; i < 1000 && memo.Text() != start; ++i) {
         memo.Undo();
+        ExpectMatches(memo.Text(), "undo");
+    }
     EXPECT_EQ(memo.Text(), start) << "undo leads back to the original";
     EXPECT_FALSE(memo.Modified());
-    for (int i = 0; i < 1000 && memo.Text() != last; ++i)
+    for (int i = 0; i < 1000 && memo.Text() != last; ++i) {
         memo.Redo();
+        ExpectMatches(memo.Text(), "redo");
+    }
     EXPECT_EQ(memo.Text(), last) << "redo leads forward again";
     EXPECT_TRUE(memo.Modified());
 }

@@ -253,3 +253,49 @@ TEST(WrapModel, CountsASnapshotOnAnotherThreadWhileTheTextIsEdited)
     EXPECT_EQ(counted, expected);
     EXPECT_NE(text.Version(), snapshot.Version());
 }
+
+// A long line edited here and there: filling again only around the edit
+// must give the breaks of the whole line filled afresh, for every kind of
+// text (words too wide for a line and tabs included) and width.
+TEST(WrapModel, RebreakingAroundAnEditEqualsBreakingTheWholeLine)
+{
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(13);
+    font.setKerning(false);
+    const auto table = WidthTableFor(font);
+    std::mt19937 rng(31);
+    const auto pick = [&rng](qsizetype low, qsizetype high) {
+        return std::uniform_int_distribution<qsizetype>(low, high)(rng);
+    };
+    for (const TextKind& kind : kKinds) {
+        for (const qreal width : {90.0, 400.0, 1500.0}) {
+            const WrapModel model(table, width, kTabStop);
+            QString line;
+            while (line.size() < 40000)
+                line += kind.make(rng);
+            std::vector<int> starts {0};
+            std::vector<char> clean {1};
+            model.Breaks(line, starts, &clean);
+            for (int edit = 0; edit < 40; ++edit) {
+                qsizetype at = pick(0, line.size());
+                qsizetype removed
+                    = pick(0, qMin<qsizetype>(edit % 5 == 0 ? 3000 : 6, line.size() - at));
+                // Never between the halves of a pair.
+                if (at > 0 && at < line.size() && line[at].isLowSurrogate())
+                    --at, ++removed;
+                if (at + removed < line.size() && line[at + removed].isLowSurrogate())
+                    ++removed;
+                removed = qMin(removed, line.size() - at);
+                const QString text
+                    = edit % 7 == 0 ? kind.make(rng) : RandomText(rng, int(pick(0, 4)), false);
+                line.replace(at, removed, text);
+                model.Rebreak(line, at, removed, text.size(), starts, clean);
+                std::vector<int> whole {0};
+                std::vector<char> wholeClean {1};
+                model.Breaks(line, whole, &wholeClean);
+                ASSERT_EQ(starts, whole) << kind.name << " width " << width << " edit " << edit;
+                ASSERT_EQ(clean, wholeClean) << kind.name << " width " << width << " edit " << edit;
+            }
+        }
+    }
+}

@@ -1,0 +1,133 @@
+// The control repaints only the rows a key changed. Whatever it skips must
+// already be right: after each key, what the window shows has to equal a
+// painting of the whole control from scratch.
+#include "documents/MemoEditor.h"
+#include "highlight/HtmlHighlighter.h"
+#include "highlight/SchemeDefinitions.h"
+
+#include <QScreen>
+#include <QStyleHints>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct KeyStep
+{
+    const char* what;
+    std::function<void(MemoEditor&)> keys;
+};
+
+QImage Shown(MemoEditor& memo)
+{
+    QCoreApplication::processEvents();
+    return memo.screen()->grabWindow(memo.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage PaintedAfresh(MemoEditor& memo)
+{
+    return memo.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void Type(MemoEditor& memo, const char* text)
+{
+    QTest::keyClicks(memo.viewport(), QString::fromLatin1(text));
+}
+
+struct Case
+{
+    bool wrap;
+    bool coloured;
+};
+
+class MemoRepaint : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(MemoRepaint, WhatIsShownAfterEachKeyEqualsAFreshPainting)
+{
+    // A steady caret, so that both pictures show it alike.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    HtmlHighlighter html;
+    ConfigureHtmlScheme(html, HtmlColours());
+    MemoEditor memo;
+    // Wide enough that the first keys scroll nothing sideways.
+    memo.resize(700, 300);
+    memo.SetWordWrap(GetParam().wrap);
+    if (GetParam().coloured)
+        memo.SetHighlighter(&html);
+    QString page;
+    for (int i = 0; i < 40; ++i)
+        page += QStringLiteral("<p class=\"c%1\">line %1 with some words</p>\n").arg(i);
+    memo.SetText(page);
+    memo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    memo.activateWindow();
+    memo.setFocus();
+    QTest::keyClick(memo.viewport(), Qt::Key_Down);
+    QTest::keyClick(memo.viewport(), Qt::Key_Down);
+    QTest::keyClick(memo.viewport(), Qt::Key_End);
+
+    const std::vector<KeyStep> steps {
+        {"typing at a line end", [](MemoEditor& m) { Type(m, "abc"); }},
+        {"Enter splits the line",
+            [](MemoEditor& m) { QTest::keyClick(m.viewport(), Qt::Key_Return); }},
+        {"Backspace joins the lines",
+            [](MemoEditor& m) { QTest::keyClick(m.viewport(), Qt::Key_Backspace); }},
+        {"Backspace", [](MemoEditor& m) { QTest::keyClick(m.viewport(), Qt::Key_Backspace); }},
+        {"the caret goes down and up",
+            [](MemoEditor& m) {
+                QTest::keyClick(m.viewport(), Qt::Key_Down);
+                QTest::keyClick(m.viewport(), Qt::Key_Down);
+                QTest::keyClick(m.viewport(), Qt::Key_Up);
+            }},
+        {"Shift+Down selects",
+            [](MemoEditor& m) {
+                QTest::keyClick(m.viewport(), Qt::Key_Down, Qt::ShiftModifier);
+                QTest::keyClick(m.viewport(), Qt::Key_Down, Qt::ShiftModifier);
+            }},
+        {"Shift+Up takes some back",
+            [](MemoEditor& m) { QTest::keyClick(m.viewport(), Qt::Key_Up, Qt::ShiftModifier); }},
+        {"Left drops the selection",
+            [](MemoEditor& m) { QTest::keyClick(m.viewport(), Qt::Key_Left); }},
+        {"a comment opened recolours the lines below", [](MemoEditor& m) { Type(m, "<!--"); }},
+        {"and closed again", [](MemoEditor& m) { Type(m, "-->"); }},
+        {"Ctrl+Z",
+            [](MemoEditor& m) { QTest::keyClick(m.viewport(), Qt::Key_Z, Qt::ControlModifier); }},
+        {"Ctrl+Y",
+            [](MemoEditor& m) { QTest::keyClick(m.viewport(), Qt::Key_Y, Qt::ControlModifier); }},
+        {"typing until the line takes another row",
+            [](MemoEditor& m) {
+                Type(m,
+                    " more words that make this line longer than it was before, and longer still");
+            }},
+        {"Ctrl+End and typing",
+            [](MemoEditor& m) {
+                QTest::keyClick(m.viewport(), Qt::Key_End, Qt::ControlModifier);
+                Type(m, "end");
+            }},
+        {"Ctrl+Home",
+            [](MemoEditor& m) {
+                QTest::keyClick(m.viewport(), Qt::Key_Home, Qt::ControlModifier);
+            }},
+    };
+    for (const KeyStep& step : steps) {
+        step.keys(memo);
+        const QImage shown = Shown(memo);
+        const QImage fresh = PaintedAfresh(memo);
+        ASSERT_EQ(shown.size(), fresh.size()) << step.what;
+        EXPECT_TRUE(shown == fresh) << "stale pixels after: " << step.what;
+    }
+    QGuiApplication::styleHints()->setCursorFlashTime(1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, MemoRepaint,
+    ::testing::Values(
+        Case {false, false}, Case {true, false}, Case {false, true}, Case {true, true}),
+    [](const auto& info) {
+        return std::string(info.param.wrap ? "WordWrap" : "NoWrap")
+            + (info.param.coloured ? "Coloured" : "Plain");
+    });
+
+} // namespace
