@@ -461,8 +461,9 @@ TEST_F(AssociationTest, AnInstalledEntryForThisProgramIsUsedAsItIs)
         EXPECT_EQ(QFileInfo::exists(iconFile()), c.userEntryWritten) << c.why;
         EXPECT_EQ(ReadAll(mimeappsFile()), "[Default Applications]\ntext/plain=kivoedit.desktop\n")
             << c.why;
-        if (c.userEntryWritten)
+        if (c.userEntryWritten) {
             EXPECT_EQ(ReadAll(desktopFile()), KivoDesktopEntry(m_program)) << c.why;
+        }
     }
 }
 
