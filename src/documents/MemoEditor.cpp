@@ -41,6 +41,8 @@ constexpr qsizetype kColourAtOnce = 20000;
 // Lines an undo step or a replace measures at once before the idle count
 // takes over.
 constexpr qsizetype kSpanLinesAtOnce = 2000;
+// A line this long keeps its colour spans from the edit to the repaint.
+constexpr qsizetype kLongLine = 4096;
 constexpr int kSliceMs = 8;
 
 QColor ColourOf(HighlightColour value)
@@ -103,10 +105,9 @@ MemoEditor::MemoEditor(QWidget* parent)
     // The window shows its own context menu; the control shows none.
     setContextMenuPolicy(Qt::PreventContextMenu);
     m_layout->SetFont(font());
-    m_layout->SetColourer(
-        [this](qsizetype line, QStringView text, QList<QTextLayout::FormatRange>& out) {
-            ColourLine(line, text, out);
-        });
+    m_layout->SetColourer([this](qsizetype line, QStringView text,
+                              HighlightSpans& out) { ColourLine(line, text, out); },
+        &m_formats);
     m_idle.setSingleShot(true);
     m_idle.setInterval(0);
     connect(&m_idle, &QTimer::timeout, this, &MemoEditor::IdleWork);
@@ -286,7 +287,8 @@ void MemoEditor::AfterChange(qsizetype firstLine, qsizetype removedLines, qsizet
     UpdateLines(firstLine, rowsStay ? firstLine + insertedLines - 1 : m_text.LineCount() - 1);
     if (m_scheme) {
         m_states->LinesReplaced(firstLine, removedLines, insertedLines);
-        AdvanceColours(kColourAtOnce, QDeadlineTimer::Forever);
+        const bool longLine = insertedLines == 1 && m_text.LineLength(firstLine) >= kLongLine;
+        AdvanceColours(kColourAtOnce, QDeadlineTimer::Forever, longLine ? firstLine : -1);
         if (!m_states->Complete())
             AdvanceColours(m_text.LineCount(), QDeadlineTimer(kSliceMs / 2));
     }
@@ -956,12 +958,21 @@ void MemoEditor::ColourFormatsFromScheme()
         m_formats.push_back(FormatOf(info));
 }
 
-void MemoEditor::AdvanceColours(qsizetype maxLines, QDeadlineTimer deadline)
+void MemoEditor::AdvanceColours(qsizetype maxLines, QDeadlineTimer deadline, qsizetype keepLine)
 {
     if (!m_scheme || m_states->Complete())
         return;
+    if (keepLine >= 0) {
+        m_kept.line = -1;
+        m_kept.spans.clear();
+    }
     const qsizetype from = m_states->Frontier();
-    const qsizetype done = m_states->Advance(m_text, *m_scheme, maxLines, deadline);
+    const qsizetype done = m_states->Advance(
+        m_text, *m_scheme, maxLines, deadline, keepLine, keepLine >= 0 ? &m_kept.spans : nullptr);
+    if (keepLine >= 0 && !m_kept.spans.empty()) {
+        m_kept.line = keepLine;
+        m_kept.version = m_textVersion;
+    }
     if (done > 0) {
         // Lines below the coloured ones start from new states.
         m_layout->DropLayouts(from, m_states->Frontier() - from + 1);
@@ -969,19 +980,18 @@ void MemoEditor::AdvanceColours(qsizetype maxLines, QDeadlineTimer deadline)
     }
 }
 
-void MemoEditor::ColourLine(
-    qsizetype line, QStringView text, QList<QTextLayout::FormatRange>& out) const
+void MemoEditor::ColourLine(qsizetype line, QStringView text, HighlightSpans& out) const
 {
     if (!m_scheme)
         return;
+    if (line == m_kept.line && m_kept.version == m_textVersion) {
+        out.insert(out.end(), m_kept.spans.begin(), m_kept.spans.end());
+        m_kept.line = -1;
+        return;
+    }
     if (m_states->Frontier() < line)
         m_states->Advance(m_text, *m_scheme, line - m_states->Frontier());
-    HighlightSpans spans;
-    m_scheme->Engine().highlightLine(text, m_states->StateBefore(line), spans);
-    for (const HighlightSpan& span : spans) {
-        if (span.style >= 0 && span.style < int(m_formats.size()))
-            out.append({span.start, span.length, m_formats[std::size_t(span.style)]});
-    }
+    m_scheme->Engine().highlightLine(text, m_states->StateBefore(line), out);
 }
 
 QTextCharFormat MemoEditor::FormatAt(int line, int column) const
@@ -992,11 +1002,12 @@ QTextCharFormat MemoEditor::FormatAt(int line, int column) const
         const_cast<MemoEditor*>(this)->AdvanceColours(
             line - m_states->Frontier(), QDeadlineTimer::Forever);
     QString scratch;
-    QList<QTextLayout::FormatRange> ranges;
-    ColourLine(line, m_text.LineView(line, scratch), ranges);
-    for (const QTextLayout::FormatRange& range : ranges) {
-        if (column >= range.start && column < range.start + range.length)
-            return range.format;
+    HighlightSpans spans;
+    ColourLine(line, m_text.LineView(line, scratch), spans);
+    for (const HighlightSpan& span : spans) {
+        if (column >= span.start && column < span.start + span.length && span.style >= 0
+            && span.style < int(m_formats.size()))
+            return m_formats[std::size_t(span.style)];
     }
     return {};
 }

@@ -219,8 +219,9 @@ private:
 
     // ---- Colouring
     void ColourFormatsFromScheme();
-    void ColourLine(qsizetype line, QStringView text, QList<QTextLayout::FormatRange>& out) const;
-    void AdvanceColours(qsizetype maxLines, QDeadlineTimer deadline);
+    void ColourLine(qsizetype line, QStringView text, HighlightSpans& out) const;
+    // `keepLine`'s spans, when it is coloured, are kept for its repaint.
+    void AdvanceColours(qsizetype maxLines, QDeadlineTimer deadline, qsizetype keepLine = -1);
     void SchemeChanged();
 
     TextStore m_text;
@@ -242,6 +243,15 @@ private:
     bool m_readOnly = false;
     int m_updateDepth = 0;
     quint64 m_textVersion = 0;
+    // The spans of a long line just edited: colouring it found them while
+    // settling the colours below, and its repaint takes them.
+    struct KeptSpans
+    {
+        qsizetype line = -1;
+        quint64 version = 0;
+        HighlightSpans spans;
+    };
+    mutable KeptSpans m_kept;
     const quint64 m_id;
     bool m_loading = false;
     bool m_settingScroll = false;

@@ -51,9 +51,10 @@ void DisplayLayout::SetWrapWidth(qreal width)
     RestartCount();
 }
 
-void DisplayLayout::SetColourer(Colourer colourer)
+void DisplayLayout::SetColourer(Colourer colourer, const std::vector<QTextCharFormat>* formats)
 {
     m_colourer = std::move(colourer);
+    m_formats = formats;
     DropLayouts();
 }
 
@@ -76,7 +77,7 @@ void DisplayLayout::DropLayouts()
         entry.rows.clear();
         entry.rows.resize(entry.starts.size());
         entry.coloured = false;
-        entry.formats.clear();
+        entry.spans.clear();
     }
 }
 
@@ -88,7 +89,7 @@ void DisplayLayout::DropLayouts(qsizetype first, qsizetype count)
             entry.rows.clear();
             entry.rows.resize(entry.starts.size());
             entry.coloured = false;
-            entry.formats.clear();
+            entry.spans.clear();
         }
     }
 }
@@ -149,7 +150,7 @@ void DisplayLayout::LineEdited(
         m_text.LineView(line, scratch), column, removed, inserted, entry.starts, entry.clean);
     entry.rows.clear();
     entry.rows.resize(entry.starts.size());
-    entry.formats.clear();
+    entry.spans.clear();
     entry.coloured = false;
     m_index.Set(line, quint32(entry.starts.size()));
 }
@@ -227,39 +228,42 @@ QTextLayout& DisplayLayout::Row(qsizetype line, int row)
     std::unique_ptr<QTextLayout>& layout = entry.rows[std::size_t(row)];
     if (layout)
         return *layout;
-    QString scratch;
-    const QStringView text = m_text.LineView(line, scratch);
     if (!entry.coloured) {
-        entry.formats.clear();
+        // Colouring reads the whole line, once per change of it.
+        entry.spans.clear();
+        QString scratch;
         if (m_colourer)
-            m_colourer(line, text, entry.formats);
+            m_colourer(line, m_text.LineView(line, scratch), entry.spans);
         entry.coloured = true;
         entry.ordered
-            = std::adjacent_find(entry.formats.cbegin(), entry.formats.cend(),
+            = std::adjacent_find(entry.spans.cbegin(), entry.spans.cend(),
                   [](const auto& a, const auto& b) { return b.start < a.start + a.length; })
-            == entry.formats.cend();
+            == entry.spans.cend();
     }
     const int start = entry.starts[std::size_t(row)];
     const int end = std::size_t(row) + 1 < entry.starts.size() ? entry.starts[std::size_t(row) + 1]
-                                                               : int(text.size());
-    layout = std::make_unique<QTextLayout>(text.mid(start, end - start).toString(), m_font);
+                                                               : int(m_text.LineLength(line));
+    // A row reads only its own part of the line.
+    layout = std::make_unique<QTextLayout>(
+        m_text.Text(m_text.LineStart(line) + start, end - start), m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(kTabStop);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
-    // Colours in order along the line (as the engines give them) let a long
+    // Spans in order along the line (as the engines give them) let a long
     // line's row find its own by binary search.
     QList<QTextLayout::FormatRange> formats;
-    auto range = entry.formats.cbegin();
+    const int formatCount = m_formats ? int(m_formats->size()) : 0;
+    auto span = entry.spans.cbegin();
     if (entry.ordered)
-        range = std::partition_point(range, entry.formats.cend(),
-            [start](const QTextLayout::FormatRange& r) { return r.start + r.length <= start; });
-    for (; range != entry.formats.cend() && (!entry.ordered || range->start < end); ++range) {
-        const int from = qMax(range->start, start);
-        const int to = qMin(range->start + range->length, end);
-        if (from < to)
-            formats.append({from - start, to - from, range->format});
+        span = std::partition_point(span, entry.spans.cend(),
+            [start](const HighlightSpan& r) { return r.start + r.length <= start; });
+    for (; span != entry.spans.cend() && (!entry.ordered || span->start < end); ++span) {
+        const int from = qMax(span->start, start);
+        const int to = qMin(span->start + span->length, end);
+        if (from < to && span->style >= 0 && span->style < formatCount)
+            formats.append({from - start, to - from, (*m_formats)[std::size_t(span->style)]});
     }
     layout->setFormats(formats);
     layout->beginLayout();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "highlight/HighlightTypes.h"
 #include "textengine/DisplayLineIndex.h"
 #include "textengine/WrapModel.h"
 
@@ -25,9 +26,10 @@ class TextStore;
 class DisplayLayout
 {
 public:
-    // The colouring of one line, as format ranges over its columns.
-    using Colourer
-        = std::function<void(qsizetype line, QStringView text, QList<QTextLayout::FormatRange>&)>;
+    // The colouring of one line: spans over its columns, each naming one
+    // of the formats given with the colourer (a long line keeps its spans,
+    // and only its rows on screen turn them into formats).
+    using Colourer = std::function<void(qsizetype line, QStringView text, HighlightSpans&)>;
 
     static constexpr qreal kTabStop = 80;
 
@@ -40,7 +42,8 @@ public:
     void SetWrapWidth(qreal width);
     bool Wrapping() const { return m_wrapWidth > 0; }
     qreal WrapWidth() const { return m_wrapWidth; }
-    void SetColourer(Colourer colourer);
+    // `formats` (indexed by a span's style) lives as long as the layout.
+    void SetColourer(Colourer colourer, const std::vector<QTextCharFormat>* formats);
 
     // ---- Text changes
     void TextReset(); // a whole new text
@@ -93,9 +96,9 @@ private:
         std::vector<int> starts;
         std::vector<char> clean; // per start: WrapModel::Breaks' flags
         std::vector<std::unique_ptr<QTextLayout>> rows;
-        QList<QTextLayout::FormatRange> formats;
+        HighlightSpans spans;
         bool coloured = false;
-        bool ordered = true; // formats ascending and not overlapping
+        bool ordered = true; // spans ascending and not overlapping
     };
 
     Entry& EntryOf(qsizetype line);
@@ -109,6 +112,7 @@ private:
     std::shared_ptr<const CharWidthTable> m_widths;
     std::unique_ptr<WrapModel> m_model;
     Colourer m_colourer;
+    const std::vector<QTextCharFormat>* m_formats = nullptr;
     DisplayLineIndex m_index;
     qsizetype m_counted = 0;
     qreal m_widest = 0;

@@ -113,7 +113,7 @@ HighlightState LineStateStore::StateBefore(qsizetype line) const
 }
 
 qsizetype LineStateStore::Advance(const TextStore& text, const HighlightScheme& scheme,
-    qsizetype maxLines, QDeadlineTimer deadline)
+    qsizetype maxLines, QDeadlineTimer deadline, qsizetype keepLine, HighlightSpans* kept)
 {
     qsizetype done = 0;
     QString scratch;
@@ -127,6 +127,8 @@ qsizetype LineStateStore::Advance(const TextStore& text, const HighlightScheme& 
         const qsizetype line = m_frontier;
         spans.clear();
         state = scheme.highlightLine(text.LineView(line, scratch), state, spans);
+        if (line == keepLine && kept)
+            kept->swap(spans);
         const StateId id = Intern(state);
         const bool settles = line >= m_dirtyEnd && line < m_validEnd && Id(line) == id;
         SetId(line, id);

@@ -46,8 +46,10 @@ public:
     // Colours lines from the frontier on, through `scheme`, until the text
     // is done, `maxLines` lines are coloured or the deadline passes.
     // Returns the number of lines coloured.
+    // When line `keepLine` is coloured, its spans are left in `kept`.
     qsizetype Advance(const TextStore& text, const HighlightScheme& scheme, qsizetype maxLines,
-        QDeadlineTimer deadline = QDeadlineTimer::Forever);
+        QDeadlineTimer deadline = QDeadlineTimer::Forever, qsizetype keepLine = -1,
+        HighlightSpans* kept = nullptr);
 
     // Distinct states in the table (for tests and measurements).
     qsizetype DistinctStates() const { return qsizetype(m_states.size()); }

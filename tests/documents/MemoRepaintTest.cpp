@@ -131,3 +131,51 @@ INSTANTIATE_TEST_SUITE_P(Views, MemoRepaint,
     });
 
 } // namespace
+
+namespace {
+
+// A long coloured line edited in its middle is re-broken around the edit
+// and coloured from what the edit found: it must look exactly like the
+// same text opened afresh.
+TEST(MemoRepaintLongLine, AnEditedLongLineLooksLikeTheSameTextOpenedAfresh)
+{
+    HtmlHighlighter html;
+    ConfigureHtmlScheme(html, HtmlColours());
+    QString line;
+    while (line.size() < 12000)
+        line += QStringLiteral("<p class=\"a\">word 日本語</p> ");
+    MemoEditor memo;
+    memo.resize(500, 300);
+    memo.SetWordWrap(true);
+    memo.SetHighlighter(&html);
+    memo.SetText(line);
+    memo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    memo.activateWindow();
+    memo.setFocus();
+    memo.SetSelectionStart(200);
+    for (const char* typed : {"<!--", "xyz", "-->", "a long word that moves the rows below"}) {
+        QTest::keyClicks(memo.viewport(), QString::fromLatin1(typed));
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(memo.viewport(), Qt::Key_Backspace);
+    QTest::keyClicks(memo.viewport(), QStringLiteral("<!-- open to the end"));
+    QCoreApplication::processEvents();
+
+    MemoEditor fresh;
+    fresh.resize(500, 300);
+    fresh.SetWordWrap(true);
+    fresh.SetHighlighter(&html);
+    fresh.SetText(memo.Text());
+    fresh.move(600, 0);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    EXPECT_EQ(memo.DisplayLineCount(), fresh.DisplayLineCount());
+    // Neither draws a caret.
+    memo.SetReadOnly(true);
+    fresh.SetReadOnly(true);
+    EXPECT_TRUE(memo.grab().toImage() == fresh.grab().toImage())
+        << "the edited line differs from the same text opened afresh";
+}
+
+} // namespace
