@@ -639,7 +639,7 @@ void MemoEditor::TextPointAt(const QPoint& viewportPos, int* line, int* column) 
 QRectF MemoEditor::CaretRect() const
 {
     const Spot spot = SpotOf(m_caret);
-    // Rows between the top and the caret: walked when near, counted when far.
+    // Rows between the top and the caret: walked when near.
     qsizetype rows = 0;
     if (qAbs(spot.line - m_top.line) <= 2 * Rows() + 2) {
         Spot s = m_top;
@@ -659,7 +659,11 @@ QRectF MemoEditor::CaretRect() const
             rows -= s.row - spot.row;
         }
     } else {
-        rows = RowNumber(spot) - RowNumber(m_top);
+        // Far from the top the caret is off screen whatever the exact
+        // distance, and every line takes one row at least: counting the rows
+        // in between would read every line there (a replace that leaves the
+        // caret at the end of a big text).
+        rows = spot.line - m_top.line + spot.row - m_top.row;
     }
     const qsizetype column = m_caret - m_text.LineStart(spot.line);
     qreal x = m_layout->XOf(spot.line, column);

@@ -1,13 +1,14 @@
 #include "search/SearchPanel.h"
 
-#include "window/PanelLayout.h"
-#include "window/StatusLine.h"
-#include "window/WindowTree.h"
+#include "controls/BusyWork.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "search/KivoSearchUnit.h"
 #include "search/ReplacePlan.h"
+#include "window/PanelLayout.h"
+#include "window/StatusLine.h"
+#include "window/WindowTree.h"
 
 #include <QApplication>
 
@@ -172,8 +173,14 @@ void SearchPanel::Replace(int start, int end)
     MemoEditor* memo = docs.CurrentEditor();
     const int s0 = start;
     const QString replacement = w.MemoReplace->Text();
-    const ReplaceOutcome run
-        = RunReplace(memo->Text(), w.MemoFind->Text(), replacement, Options(), start, end);
+    // The search runs off this thread on a copy of the text, and a replace
+    // that takes a while says so; the dialog stays up until the document is
+    // changed.
+    BusyWork busy(window, QStringLiteral("Replacing..."));
+    ReplaceOutcome run;
+    busy.Run([&run, text = memo->Text(), searchText = w.MemoFind->Text(), &replacement,
+                 options = Options(), start,
+                 end] { run = RunReplace(text, searchText, replacement, options, start, end); });
     if (!run.problem.isEmpty()) {
         // A bad or too costly pattern changes nothing.
         Say(run.problem);
