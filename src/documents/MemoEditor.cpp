@@ -670,12 +670,15 @@ QRectF MemoEditor::CaretRect() const
     if (!m_preedit.isEmpty()) {
         // The caret inside the text being composed.
         QTextLayout& row = m_layout->Row(spot.line, int(spot.row));
-        const int inRow = int(column - m_layout->RowStarts(spot.line)[std::size_t(spot.row)]);
+        const int inRow = qBound(0, int(column - m_layout->RowTextStart(spot.line, int(spot.row))),
+            int(row.text().size()));
         QTextLayout composed(row.text(), m_layout->Font());
         composed.setTextOption(row.textOption());
         composed.setPreeditArea(inRow, m_preedit);
         composed.beginLayout();
         QTextLine l = composed.createLine();
+        if (l.isValid() && row.lineCount() > 0)
+            l.setPosition(row.lineAt(0).position());
         composed.endLayout();
         if (l.isValid())
             x = l.cursorToX(inRow + m_preeditCursor);
@@ -1043,20 +1046,23 @@ void MemoEditor::paintEvent(QPaintEvent* event)
     const qsizetype lastLine = m_text.LineCount() - 1;
     const qreal left = LeftEdge();
     const QRect clip = event->rect();
+    m_layout->SetVisibleX(-left, viewport()->width() - left);
 
     Spot s = m_top;
     for (int y = 0; y < viewport()->height() && s.line <= lastLine; y += lineHeight) {
         if (y + lineHeight >= clip.top() && y <= clip.bottom()) {
             QTextLayout& row = m_layout->Row(s.line, int(s.row));
             const qsizetype lineStart = m_text.LineStart(s.line);
-            const qsizetype rowStart = lineStart + m_layout->RowStarts(s.line)[std::size_t(s.row)];
+            const qsizetype rowStart = lineStart + m_layout->RowTextStart(s.line, int(s.row));
             const qsizetype rowEnd = rowStart + row.text().size();
             QList<QTextLayout::FormatRange> selections;
             if (selFrom < rowEnd && selTo > rowStart)
                 selections.append({int(qMax(selFrom, rowStart) - rowStart),
                     int(qMin(selTo, rowEnd) - qMax(selFrom, rowStart)), selected});
             const QPointF at(left, y);
-            const bool caretRow = s.line == caret.line && s.row == caret.row;
+            // (A long line's row holds only the part of it near the screen.)
+            const bool caretRow = s.line == caret.line && s.row == caret.row && m_caret >= rowStart
+                && m_caret <= rowEnd;
             if (caretRow && !m_preedit.isEmpty()) {
                 // The text being composed, drawn at the caret with the input
                 // method's own formats over the colouring.
@@ -1079,8 +1085,11 @@ void MemoEditor::paintEvent(QPaintEvent* event)
                 composed.setFormats(formats);
                 composed.beginLayout();
                 QTextLine l = composed.createLine();
-                if (l.isValid())
+                if (l.isValid()) {
+                    if (row.lineCount() > 0)
+                        l.setPosition(row.lineAt(0).position());
                     l.setLineWidth(1e9);
+                }
                 composed.endLayout();
                 composed.draw(&painter, at);
                 if (drawCaret)

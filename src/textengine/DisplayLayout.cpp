@@ -13,6 +13,8 @@ namespace {
 constexpr qreal kUnbounded = 1e9;
 // Edited lines up to this many keep their breaks in the cache.
 constexpr qsizetype kKeptLines = 4;
+// A long line without wrap is laid out in pieces of about this many units.
+constexpr qsizetype kPieceUnits = 1024;
 
 } // namespace
 
@@ -152,6 +154,9 @@ void DisplayLayout::LineEdited(
     entry.rows.resize(entry.starts.size());
     entry.spans.clear();
     entry.coloured = false;
+    entry.pieceStarts.clear();
+    entry.pieceX.clear();
+    entry.hasTabs = -1;
     m_index.Set(line, quint32(entry.starts.size()));
 }
 
@@ -219,32 +224,26 @@ int DisplayLayout::RowOf(qsizetype line, qsizetype column)
     return int(it - starts.begin()) - 1;
 }
 
-QTextLayout& DisplayLayout::Row(qsizetype line, int row)
+void DisplayLayout::Colour(qsizetype line, Entry& entry)
 {
-    Entry& entry = EntryOf(line);
-    row = qBound(0, row, int(entry.starts.size()) - 1);
-    if (entry.rows.size() != entry.starts.size())
-        entry.rows.resize(entry.starts.size());
-    std::unique_ptr<QTextLayout>& layout = entry.rows[std::size_t(row)];
-    if (layout)
-        return *layout;
-    if (!entry.coloured) {
-        // Colouring reads the whole line, once per change of it.
-        entry.spans.clear();
-        QString scratch;
-        if (m_colourer)
-            m_colourer(line, m_text.LineView(line, scratch), entry.spans);
-        entry.coloured = true;
-        entry.ordered
-            = std::adjacent_find(entry.spans.cbegin(), entry.spans.cend(),
-                  [](const auto& a, const auto& b) { return b.start < a.start + a.length; })
-            == entry.spans.cend();
-    }
-    const int start = entry.starts[std::size_t(row)];
-    const int end = std::size_t(row) + 1 < entry.starts.size() ? entry.starts[std::size_t(row) + 1]
-                                                               : int(m_text.LineLength(line));
+    if (entry.coloured)
+        return;
+    // Colouring reads the whole line, once per change of it.
+    entry.spans.clear();
+    QString scratch;
+    if (m_colourer)
+        m_colourer(line, m_text.LineView(line, scratch), entry.spans);
+    entry.coloured = true;
+    entry.ordered = std::adjacent_find(entry.spans.cbegin(), entry.spans.cend(),
+                        [](const auto& a, const auto& b) { return b.start < a.start + a.length; })
+        == entry.spans.cend();
+}
+
+std::unique_ptr<QTextLayout> DisplayLayout::LayOut(
+    qsizetype line, const Entry& entry, int start, int end, qreal x) const
+{
     // A row reads only its own part of the line.
-    layout = std::make_unique<QTextLayout>(
+    auto layout = std::make_unique<QTextLayout>(
         m_text.Text(m_text.LineStart(line) + start, end - start), m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -269,17 +268,126 @@ QTextLayout& DisplayLayout::Row(qsizetype line, int row)
     layout->beginLayout();
     QTextLine textLine = layout->createLine();
     if (textLine.isValid()) {
+        textLine.setPosition(QPointF(x, 0));
         textLine.setLineWidth(kUnbounded);
-        textLine.setPosition(QPointF(0, 0));
     }
     layout->endLayout();
-    if (!Wrapping() && textLine.isValid())
-        m_widest = qMax(m_widest, textLine.naturalTextWidth());
+    return layout;
+}
+
+bool DisplayLayout::Windowed(qsizetype line)
+{
+    if (Wrapping() || m_text.LineLength(line) < kWindowedFrom)
+        return false;
+    // A part laid out on its own sets its tab stops from where it starts:
+    // a line with tabs is laid out whole.
+    Entry& entry = EntryOf(line);
+    if (entry.hasTabs < 0) {
+        QString scratch;
+        entry.hasTabs = m_text.LineView(line, scratch).contains(u'\t') ? 1 : 0;
+    }
+    return entry.hasTabs == 0;
+}
+
+void DisplayLayout::SetVisibleX(qreal left, qreal right)
+{
+    m_visibleLeft = left;
+    m_visibleRight = qMax(left, right);
+}
+
+QTextLayout& DisplayLayout::Window(
+    qsizetype line, qreal left, qreal right, bool exact, qsizetype column)
+{
+    Entry& entry = EntryOf(line);
+    if (entry.rows.empty())
+        entry.rows.resize(1);
+    if (entry.pieceStarts.empty()) {
+        QString scratch;
+        m_widest = qMax(m_widest,
+            m_model->Pieces(
+                m_text.LineView(line, scratch), kPieceUnits, entry.pieceStarts, entry.pieceX));
+        entry.rows[0].reset();
+    }
+    const std::vector<int>& starts = entry.pieceStarts;
+    const std::vector<qreal>& xs = entry.pieceX;
+    const int length = int(m_text.LineLength(line));
+    const auto pieceAtX = [&](qreal x) {
+        return qMax(0, int(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin()) - 1);
+    };
+    const int pieces = int(starts.size());
+    const auto endOf
+        = [&](int after) { return after < pieces ? starts[std::size_t(after)] : length; };
+    std::unique_ptr<QTextLayout>& layout = entry.rows[0];
+    // A window asked for a column (the caret's x) or an x (a click) may be
+    // any that holds it.
+    if (column >= 0) {
+        if (layout && column >= entry.windowStart && column <= entry.windowEnd)
+            return *layout;
+        const qsizetype piece
+            = std::upper_bound(starts.begin(), starts.end(), int(column)) - starts.begin() - 1;
+        left = right = xs[std::size_t(piece)];
+    } else if (!exact && layout) {
+        const int first = pieceAtX(left);
+        if (entry.windowStart <= starts[std::size_t(first)]
+            && entry.windowEnd >= endOf(pieceAtX(right) + 1))
+            return *layout;
+    }
+    // Some room to spare on each side, and windows that start and end on a
+    // grid of pieces: the same part of the screen is always laid out the
+    // same way, and a little scrolling keeps the window.
+    constexpr qreal kSpare = 1000;
+    constexpr int kGrid = 4;
+    const int first = pieceAtX(left - kSpare) / kGrid * kGrid;
+    const int after = qMin(pieces, (pieceAtX(right + kSpare) / kGrid + 1) * kGrid);
+    if (layout && entry.windowStart == starts[std::size_t(first)]
+        && entry.windowEnd == endOf(after))
+        return *layout;
+    entry.windowStart = starts[std::size_t(first)];
+    entry.windowEnd = endOf(after);
+    Colour(line, entry);
+    layout = LayOut(line, entry, entry.windowStart, entry.windowEnd, xs[std::size_t(first)]);
+    return *layout;
+}
+
+int DisplayLayout::RowTextStart(qsizetype line, int row)
+{
+    if (Windowed(line))
+        return EntryOf(line).windowStart;
+    const std::vector<int>& starts = RowStarts(line);
+    return starts[std::size_t(qBound(0, row, int(starts.size()) - 1))];
+}
+
+QTextLayout& DisplayLayout::Row(qsizetype line, int row)
+{
+    if (Windowed(line))
+        return Window(line, m_visibleLeft, m_visibleRight, true);
+    Entry& entry = EntryOf(line);
+    row = qBound(0, row, int(entry.starts.size()) - 1);
+    if (entry.rows.size() != entry.starts.size())
+        entry.rows.resize(entry.starts.size());
+    std::unique_ptr<QTextLayout>& layout = entry.rows[std::size_t(row)];
+    if (layout)
+        return *layout;
+    Colour(line, entry);
+    const int start = entry.starts[std::size_t(row)];
+    const int end = std::size_t(row) + 1 < entry.starts.size() ? entry.starts[std::size_t(row) + 1]
+                                                               : int(m_text.LineLength(line));
+    layout = LayOut(line, entry, start, end, 0);
+    if (!Wrapping()) {
+        const QTextLine textLine = layout->lineAt(0);
+        if (textLine.isValid())
+            m_widest = qMax(m_widest, textLine.naturalTextWidth());
+    }
     return *layout;
 }
 
 qreal DisplayLayout::XOf(qsizetype line, qsizetype column)
 {
+    if (Windowed(line)) {
+        QTextLayout& layout = Window(line, 0, 0, false, column);
+        const QTextLine textLine = layout.lineAt(0);
+        return textLine.isValid() ? textLine.cursorToX(int(column - EntryOf(line).windowStart)) : 0;
+    }
     const int row = RowOf(line, column);
     QTextLayout& layout = Row(line, row);
     const int start = RowStarts(line)[std::size_t(row)];
@@ -289,6 +397,11 @@ qreal DisplayLayout::XOf(qsizetype line, qsizetype column)
 
 qsizetype DisplayLayout::ColumnAt(qsizetype line, int row, qreal x)
 {
+    if (Windowed(line)) {
+        QTextLayout& layout = Window(line, x, x, false);
+        const QTextLine textLine = layout.lineAt(0);
+        return EntryOf(line).windowStart + (textLine.isValid() ? textLine.xToCursor(x) : 0);
+    }
     const std::vector<int>& starts = RowStarts(line);
     row = qBound(0, row, int(starts.size()) - 1);
     QTextLayout& layout = Row(line, row);

@@ -87,6 +87,19 @@ public:
     // drawn on the next row).
     qsizetype ColumnAt(qsizetype line, int row, qreal x);
 
+    // ---- Long lines without wrap
+    // A line this long, without wrap and without tabs, is laid out only in
+    // a window around what is on screen (or the column asked about): a key
+    // typed into a megabyte line shapes a few thousand characters, not the
+    // whole line.
+    static constexpr qsizetype kWindowedFrom = 8192;
+    // The x range on screen, in the lines' own coordinates.
+    void SetVisibleX(qreal left, qreal right);
+    // The column the row's laid-out text starts at: its first column, or
+    // where a long line's window starts. Valid until the next Row(),
+    // XOf() or ColumnAt() of the line.
+    int RowTextStart(qsizetype line, int row);
+
     // Keeps the cache to about `lines` lines.
     void Trim(qsizetype lines);
 
@@ -99,9 +112,24 @@ private:
         HighlightSpans spans;
         bool coloured = false;
         bool ordered = true; // spans ascending and not overlapping
+        // A long line without wrap: its pieces, and the part laid out.
+        std::vector<int> pieceStarts;
+        std::vector<qreal> pieceX;
+        int windowStart = 0;
+        int windowEnd = 0;
+        int hasTabs = -1; // unknown until asked
     };
 
     Entry& EntryOf(qsizetype line);
+    bool Windowed(qsizetype line);
+    void Colour(qsizetype line, Entry& entry);
+    // A row's layout for the columns [start, end), its line placed at x.
+    std::unique_ptr<QTextLayout> LayOut(
+        qsizetype line, const Entry& entry, int start, int end, qreal x) const;
+    // A long line's window: the one for the x range [left, right] when
+    // `exact` (what is painted depends on the screen alone), else one that
+    // holds the range, or the column `column` when that is not negative.
+    QTextLayout& Window(qsizetype line, qreal left, qreal right, bool exact, qsizetype column = -1);
     void RestartCount();
     void RebuildModel();
     quint32 Measure(qsizetype line, QString& scratch);
@@ -116,5 +144,7 @@ private:
     DisplayLineIndex m_index;
     qsizetype m_counted = 0;
     qreal m_widest = 0;
+    qreal m_visibleLeft = 0;
+    qreal m_visibleRight = 0;
     std::unordered_map<qsizetype, Entry> m_cache;
 };

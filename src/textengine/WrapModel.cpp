@@ -87,6 +87,24 @@ qreal WrapModel::TextWidth(QStringView text) const
     return x;
 }
 
+qreal WrapModel::Pieces(
+    QStringView line, qsizetype units, std::vector<int>& starts, std::vector<qreal>& xs) const
+{
+    starts.assign(1, 0);
+    xs.assign(1, 0);
+    qreal x = 0;
+    qsizetype next = units;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (i >= next && CanSplitBefore(line, i)) {
+            starts.push_back(int(i));
+            xs.push_back(x);
+            next = i + units;
+        }
+        x += Advance(line, i, x);
+    }
+    return x;
+}
+
 qreal WrapModel::BreakAnywhere(QStringView line, qsizetype from, qsizetype to, qreal x,
     const std::function<bool(qsizetype, bool)>& onBreak) const
 {

@@ -57,6 +57,12 @@ public:
     // The width of `text` from x = 0 as this model measures it.
     qreal TextWidth(QStringView text) const;
 
+    // Cuts a long line into pieces of about `units` (never inside a pair or
+    // before a combining mark): where each starts and the x it starts at.
+    // Returns the line's width.
+    qreal Pieces(
+        QStringView line, qsizetype units, std::vector<int>& starts, std::vector<qreal>& xs) const;
+
 private:
     // The advance of the character at `i` (a pair counts at its first unit,
     // its second unit adds nothing) when it starts at `x`.

@@ -135,25 +135,31 @@ INSTANTIATE_TEST_SUITE_P(Views, MemoRepaint,
 namespace {
 
 // A long coloured line edited in its middle is re-broken around the edit
-// and coloured from what the edit found: it must look exactly like the
-// same text opened afresh.
-TEST(MemoRepaintLongLine, AnEditedLongLineLooksLikeTheSameTextOpenedAfresh)
+// (or, without wrap, laid out only near the screen) and coloured from what
+// the edit found: it must look exactly like the same text opened afresh.
+class MemoRepaintLongLine : public ::testing::TestWithParam<bool>
 {
+};
+
+TEST_P(MemoRepaintLongLine, AnEditedLongLineLooksLikeTheSameTextOpenedAfresh)
+{
+    const bool wrap = GetParam();
     HtmlHighlighter html;
     ConfigureHtmlScheme(html, HtmlColours());
     QString line;
-    while (line.size() < 12000)
+    while (line.size() < 30000)
         line += QStringLiteral("<p class=\"a\">word 日本語</p> ");
     MemoEditor memo;
     memo.resize(500, 300);
-    memo.SetWordWrap(true);
+    memo.SetWordWrap(wrap);
     memo.SetHighlighter(&html);
     memo.SetText(line);
     memo.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
     memo.activateWindow();
     memo.setFocus();
-    memo.SetSelectionStart(200);
+    // Without wrap, far to the right: the view scrolls there.
+    memo.SetSelectionStart(wrap ? 200 : 20000);
     for (const char* typed : {"<!--", "xyz", "-->", "a long word that moves the rows below"}) {
         QTest::keyClicks(memo.viewport(), QString::fromLatin1(typed));
         QCoreApplication::processEvents();
@@ -161,15 +167,19 @@ TEST(MemoRepaintLongLine, AnEditedLongLineLooksLikeTheSameTextOpenedAfresh)
     QTest::keyClick(memo.viewport(), Qt::Key_Backspace);
     QTest::keyClicks(memo.viewport(), QStringLiteral("<!-- open to the end"));
     QCoreApplication::processEvents();
+    if (!wrap) {
+        EXPECT_GT(memo.HorizontalOffset(), 10000) << "the view followed the caret";
+    }
 
     MemoEditor fresh;
     fresh.resize(500, 300);
-    fresh.SetWordWrap(true);
+    fresh.SetWordWrap(wrap);
     fresh.SetHighlighter(&html);
     fresh.SetText(memo.Text());
     fresh.move(600, 0);
     fresh.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    fresh.SetHorizontalOffset(memo.HorizontalOffset());
     EXPECT_EQ(memo.DisplayLineCount(), fresh.DisplayLineCount());
     // Neither draws a caret.
     memo.SetReadOnly(true);
@@ -177,5 +187,8 @@ TEST(MemoRepaintLongLine, AnEditedLongLineLooksLikeTheSameTextOpenedAfresh)
     EXPECT_TRUE(memo.grab().toImage() == fresh.grab().toImage())
         << "the edited line differs from the same text opened afresh";
 }
+
+INSTANTIATE_TEST_SUITE_P(Wrap, MemoRepaintLongLine, ::testing::Values(false, true),
+    [](const auto& info) { return info.param ? "WordWrap" : "NoWrap"; });
 
 } // namespace
