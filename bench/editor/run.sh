@@ -63,6 +63,7 @@ row "  the same, wrap off: open" "$(stats "$eb" open "$data/minified-2mb.html" c
 row "  typed key → repaint, wrap (median µs, p99)" "$(stats "$eb" keys "$data/minified-2mb.html" coloured wrap 100)"
 row "  typed key → repaint, wrap off (median µs, p99)" "$(stats "$eb" keys "$data/minified-2mb.html" coloured nowrap 100)"
 row "  typed key → its own repaint, wrap (median µs, p99)" "$(stats "$eb" keys-own "$data/minified-2mb.html" coloured wrap 100)"
+row "  typed key → its own repaint, wrap off (median µs, p99)" "$(stats "$eb" keys-own "$data/minified-2mb.html" coloured nowrap 100)"
 row "display-line count 10 MB (ms, longest loop wait, lines)" "$(stats "$eb" count "$data/mixed-10mb.txt")"
 row "display-line count 50 MB (ms, longest loop wait, lines)" "$(stats "$eb" count "$data/mixed-50mb.txt")"
 row "snapshot of 50 MB (µs)" "$(stats "$eb" snapshot "$data/mixed-50mb.txt")"

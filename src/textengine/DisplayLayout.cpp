@@ -129,7 +129,12 @@ void DisplayLayout::LinesReplaced(qsizetype first, qsizetype removed, qsizetype 
     for (qsizetype line = first; line < first + inserted; ++line) {
         if (Wrapping() && inserted <= kKeptLines)
             m_index.Set(line, quint32(EntryOf(line).starts.size()));
-        else
+        else if (!Wrapping() && inserted <= kKeptLines
+            && m_text.LineLength(line) >= kWindowedFrom) {
+            // Its width, and the pieces its window needs, in one pass.
+            MeasurePieces(line, EntryOf(line));
+            m_index.Set(line, 1);
+        } else
             m_index.Set(line, Measure(line, scratch));
     }
     if (m_counted > first + removed)
@@ -275,6 +280,14 @@ std::unique_ptr<QTextLayout> DisplayLayout::LayOut(
     return layout;
 }
 
+void DisplayLayout::MeasurePieces(qsizetype line, Entry& entry)
+{
+    QString scratch;
+    m_widest = qMax(m_widest,
+        m_model->Pieces(
+            m_text.LineView(line, scratch), kPieceUnits, entry.pieceStarts, entry.pieceX));
+}
+
 bool DisplayLayout::Windowed(qsizetype line)
 {
     if (Wrapping() || m_text.LineLength(line) < kWindowedFrom)
@@ -302,10 +315,7 @@ QTextLayout& DisplayLayout::Window(
     if (entry.rows.empty())
         entry.rows.resize(1);
     if (entry.pieceStarts.empty()) {
-        QString scratch;
-        m_widest = qMax(m_widest,
-            m_model->Pieces(
-                m_text.LineView(line, scratch), kPieceUnits, entry.pieceStarts, entry.pieceX));
+        MeasurePieces(line, entry);
         entry.rows[0].reset();
     }
     const std::vector<int>& starts = entry.pieceStarts;

@@ -122,6 +122,8 @@ private:
 
     Entry& EntryOf(qsizetype line);
     bool Windowed(qsizetype line);
+    // A long line's pieces, and its width for the widest line.
+    void MeasurePieces(qsizetype line, Entry& entry);
     void Colour(qsizetype line, Entry& entry);
     // A row's layout for the columns [start, end), its line placed at x.
     std::unique_ptr<QTextLayout> LayOut(
