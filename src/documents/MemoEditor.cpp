@@ -1,6 +1,7 @@
 #include "documents/MemoEditor.h"
 
 #include "documents/LineBreaks.h"
+#include "textengine/TextLoader.h"
 #include "documents/MemoAccessible.h"
 #include "highlight/HighlightScheme.h"
 #include "textengine/DisplayLayout.h"
@@ -129,10 +130,10 @@ QString MemoEditor::Text() const
     return m_text.Text();
 }
 
-void MemoEditor::ReplaceAll(const QString& text)
+void MemoEditor::ReplaceAll(TextStore text)
 {
     m_loading = true;
-    m_text = TextStore(text);
+    m_text = std::move(text);
     m_undo->Clear();
     m_anchor = m_caret = 0;
     m_wantedX = -1;
@@ -147,11 +148,10 @@ void MemoEditor::ReplaceAll(const QString& text)
 void MemoEditor::SetText(const QString& text)
 {
     // A line break ends the line before it: a text ending in one has no
-    // empty line after it, and saving adds the break back.
-    QString lines = NormalizeLineBreaks(text);
-    if (lines.endsWith(QLatin1Char('\n')))
-        lines.chop(1);
-    ReplaceAll(lines);
+    // empty line after it, and saving adds the break back. The loader makes
+    // line breaks LF as it copies the text into the store's one block, so a
+    // big file is held once more, not three times.
+    ReplaceAll(TextLoader::Load(text));
 }
 
 int MemoEditor::LineCount() const
@@ -185,7 +185,7 @@ void MemoEditor::EndUpdate()
 
 void MemoEditor::ClearText()
 {
-    ReplaceAll(QString());
+    ReplaceAll(TextStore());
 }
 
 int MemoEditor::TextLength() const

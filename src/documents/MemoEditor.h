@@ -186,7 +186,7 @@ private:
     // After a step that changed [from, to) of the text as it is now and
     // left `linesBefore` lines before it.
     void AfterSpanChange(qsizetype linesBefore, qsizetype from, qsizetype to);
-    void ReplaceAll(const QString& text);
+    void ReplaceAll(TextStore text);
     void InsertAtCaret(const QString& text, EditKind kind);
     void DeleteRange(qsizetype from, qsizetype to, EditKind kind);
     void NoteModified(bool wasModified);
