@@ -1,11 +1,11 @@
 #include "documents/MemoEditor.h"
 
 #include "documents/LineBreaks.h"
-#include "textengine/TextLoader.h"
 #include "documents/MemoAccessible.h"
 #include "highlight/HighlightScheme.h"
 #include "textengine/DisplayLayout.h"
 #include "textengine/LineStateStore.h"
+#include "textengine/TextLoader.h"
 #include "textengine/TextMotion.h"
 #include "textengine/UndoHistory.h"
 
@@ -308,7 +308,7 @@ void MemoEditor::AfterWholeChange()
     m_caret = qMin(m_caret, m_text.Length());
     if (m_scheme) {
         m_states->Reset(m_text.LineCount());
-        AdvanceColours(kColourAtOnce, QDeadlineTimer::Forever);
+        ColourSmallTextAtOnce();
     }
     ScheduleIdleWork();
     UpdateScrollBars();
@@ -944,8 +944,7 @@ void MemoEditor::SchemeChanged()
 {
     ColourFormatsFromScheme();
     m_states->Reset(m_text.LineCount());
-    if (m_scheme)
-        AdvanceColours(kColourAtOnce, QDeadlineTimer::Forever);
+    ColourSmallTextAtOnce();
     m_layout->DropLayouts();
     ScheduleIdleWork();
     viewport()->update();
@@ -954,6 +953,14 @@ void MemoEditor::SchemeChanged()
 void MemoEditor::ReapplyHighlighting()
 {
     SchemeChanged();
+}
+
+void MemoEditor::ColourSmallTextAtOnce()
+{
+    // A big text is coloured as far as the screen when it is painted, and
+    // further in idle slices: opening it waits for no more.
+    if (m_scheme && m_text.LineCount() <= kColourAtOnce)
+        AdvanceColours(kColourAtOnce, QDeadlineTimer::Forever);
 }
 
 void MemoEditor::ColourFormatsFromScheme()

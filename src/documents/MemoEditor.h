@@ -219,6 +219,8 @@ private:
 
     // ---- Colouring
     void ColourFormatsFromScheme();
+    // A whole new text or scheme: small texts are coloured through at once.
+    void ColourSmallTextAtOnce();
     void ColourLine(qsizetype line, QStringView text, HighlightSpans& out) const;
     // `keepLine`'s spans, when it is coloured, are kept for its repaint.
     void AdvanceColours(qsizetype maxLines, QDeadlineTimer deadline, qsizetype keepLine = -1);
