@@ -1,0 +1,494 @@
+// MemoEditor: where text lands on screen (rows, scrolling, the caret's
+// rectangle) and painting.
+#include "documents/MemoEditor.h"
+
+#include "documents/LineBreaks.h"
+#include "documents/MemoAccessible.h"
+#include "documents/MemoEditorParts.h"
+#include "highlight/HighlightScheme.h"
+#include "textengine/DisplayLayout.h"
+#include "textengine/LineStateStore.h"
+#include "textengine/TextLoader.h"
+#include "textengine/TextMotion.h"
+#include "textengine/UndoHistory.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+
+using namespace MemoEditorParts;
+
+// ---------------------------------------------------------------- geometry
+
+int MemoEditor::LineHeight() const
+{
+    return qMax(1, fontMetrics().lineSpacing());
+}
+
+int MemoEditor::Rows() const
+{
+    return qMax(1, viewport()->height() / LineHeight());
+}
+
+qreal MemoEditor::LeftEdge() const
+{
+    return kMargin - (m_wordWrap ? 0 : m_horizontal);
+}
+
+MemoEditor::Spot MemoEditor::SpotOf(qsizetype position) const
+{
+    const qsizetype line = m_text.LineOf(position);
+    const qsizetype column = position - m_text.LineStart(line);
+    return {line, m_layout->RowOf(line, column)};
+}
+
+qsizetype MemoEditor::RowNumber(const Spot& spot) const
+{
+    if (spot.line > 0)
+        m_layout->CountThrough(spot.line - 1);
+    return m_layout->FirstRowOf(spot.line) + spot.row;
+}
+
+MemoEditor::Spot MemoEditor::Step(Spot spot, qsizetype rows) const
+{
+    const qsizetype lastLine = m_text.LineCount() - 1;
+    while (rows > 0) {
+        const qsizetype count = m_layout->RowCount(spot.line);
+        if (spot.row + rows < count) {
+            spot.row += rows;
+            return spot;
+        }
+        if (spot.line == lastLine) {
+            spot.row = count - 1;
+            return spot;
+        }
+        rows -= count - spot.row;
+        ++spot.line;
+        spot.row = 0;
+    }
+    while (rows < 0) {
+        if (spot.row + rows >= 0) {
+            spot.row += rows;
+            return spot;
+        }
+        if (spot.line == 0) {
+            spot.row = 0;
+            return spot;
+        }
+        rows += spot.row + 1;
+        --spot.line;
+        spot.row = m_layout->RowCount(spot.line) - 1;
+    }
+    return spot;
+}
+
+qsizetype MemoEditor::PositionAtPoint(const QPointF& viewportPos) const
+{
+    const qsizetype rows = qsizetype(std::floor(viewportPos.y() / LineHeight()));
+    const Spot spot = Step(m_top, rows);
+    if (viewportPos.y() < 0 && m_top.line == 0 && m_top.row == 0)
+        return 0;
+    const qsizetype column
+        = m_layout->ColumnAt(spot.line, int(spot.row), viewportPos.x() - LeftEdge());
+    return m_text.LineStart(spot.line) + column;
+}
+
+int MemoEditor::PositionAt(const QPoint& viewportPos) const
+{
+    return int(PositionAtPoint(viewportPos));
+}
+
+void MemoEditor::TextPointAt(const QPoint& viewportPos, int* line, int* column) const
+{
+    const qsizetype position = PositionAtPoint(viewportPos);
+    const qsizetype l = m_text.LineOf(position);
+    *line = int(l);
+    *column = int(position - m_text.LineStart(l));
+}
+
+QRectF MemoEditor::CaretRect() const
+{
+    const Spot spot = SpotOf(m_caret);
+    // Rows between the top and the caret: walked when near.
+    qsizetype rows = 0;
+    if (qAbs(spot.line - m_top.line) <= 2 * Rows() + 2) {
+        Spot s = m_top;
+        if (spot.line > s.line || (spot.line == s.line && spot.row >= s.row)) {
+            while (s.line < spot.line) {
+                rows += m_layout->RowCount(s.line) - s.row;
+                ++s.line;
+                s.row = 0;
+            }
+            rows += spot.row - s.row;
+        } else {
+            while (s.line > spot.line) {
+                rows -= s.row + 1;
+                --s.line;
+                s.row = m_layout->RowCount(s.line) - 1;
+            }
+            rows -= s.row - spot.row;
+        }
+    } else {
+        // Far from the top the caret is off screen whatever the exact
+        // distance, and every line takes one row at least: counting the rows
+        // in between would read every line there (a replace that leaves the
+        // caret at the end of a big text).
+        rows = spot.line - m_top.line + spot.row - m_top.row;
+    }
+    const qsizetype column = m_caret - m_text.LineStart(spot.line);
+    qreal x = m_layout->XOf(spot.line, column);
+    if (!m_preedit.isEmpty()) {
+        // The caret inside the text being composed.
+        QTextLayout& row = m_layout->Row(spot.line, int(spot.row));
+        const int inRow = qBound(0, int(column - m_layout->RowTextStart(spot.line, int(spot.row))),
+            int(row.text().size()));
+        QTextLayout composed(row.text(), m_layout->Font());
+        composed.setTextOption(row.textOption());
+        composed.setPreeditArea(inRow, m_preedit);
+        composed.beginLayout();
+        QTextLine l = composed.createLine();
+        if (l.isValid() && row.lineCount() > 0)
+            l.setPosition(row.lineAt(0).position());
+        composed.endLayout();
+        if (l.isValid())
+            x = l.cursorToX(inRow + m_preeditCursor);
+    }
+    return QRectF(LeftEdge() + x, qreal(rows * LineHeight()), 1, LineHeight());
+}
+
+QRect MemoEditor::CharacterRect(int position) const
+{
+    const qsizetype saved = m_caret;
+    const_cast<MemoEditor*>(this)->m_caret = Bound(0, position, m_text.Length());
+    QRectF r = CaretRect();
+    const_cast<MemoEditor*>(this)->m_caret = saved;
+    if (position < m_text.Length()) {
+        const Spot spot = SpotOf(position);
+        const qsizetype column = position - m_text.LineStart(spot.line);
+        const qreal next = m_layout->XOf(spot.line, column + 1);
+        r.setWidth(qMax<qreal>(1, next + LeftEdge() - r.left()));
+    }
+    return r.toAlignedRect();
+}
+
+QPoint MemoEditor::CaretPoint() const
+{
+    return viewport()->mapTo(this, CaretRect().topLeft().toPoint());
+}
+
+int MemoEditor::CaretLine() const
+{
+    return int(RowNumber(SpotOf(m_caret)));
+}
+
+int MemoEditor::TopLine() const
+{
+    return int(RowNumber(m_top));
+}
+
+int MemoEditor::DisplayLineCount() const
+{
+    m_layout->CountAll();
+    return int(m_layout->Total());
+}
+
+bool MemoEditor::DisplayLinesKnown() const
+{
+    return m_layout->AllCounted();
+}
+
+int MemoEditor::VerticalOffset() const
+{
+    return TopLine() * LineHeight();
+}
+
+void MemoEditor::SetVerticalOffset(int pixels)
+{
+    ScrollToLine(qMax(0, pixels) / LineHeight());
+}
+
+int MemoEditor::HorizontalOffset() const
+{
+    return m_wordWrap ? 0 : m_horizontal;
+}
+
+void MemoEditor::SetHorizontalOffset(int pixels)
+{
+    if (m_wordWrap)
+        return;
+    UpdateScrollBars();
+    m_horizontal = qBound(0, pixels, horizontalScrollBar()->maximum());
+    UpdateScrollBars();
+    viewport()->update();
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+void MemoEditor::ScrollToLine(int displayLine)
+{
+    m_layout->CountAll();
+    qsizetype within = 0;
+    const qsizetype line = m_layout->LineAtRow(qMax(0, displayLine), &within);
+    SetTop({line, within});
+}
+
+void MemoEditor::SetTop(Spot top)
+{
+    // The last row may come up to the bottom, no further.
+    const qsizetype lastLine = m_text.LineCount() - 1;
+    const Spot last {lastLine, m_layout->RowCount(lastLine) - 1};
+    const Spot highest = Step(last, -(Rows() - 1));
+    if (top.line > highest.line || (top.line == highest.line && top.row > highest.row))
+        top = highest;
+    if (top.line < 0)
+        top = {};
+    top.row = Bound(0, top.row, m_layout->RowCount(top.line) - 1);
+    m_top = top;
+    UpdateScrollBars();
+    viewport()->update();
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+void MemoEditor::ScrollCaretIntoView()
+{
+    EnsureCaretVisible();
+}
+
+void MemoEditor::EnsureCaretVisible()
+{
+    const Spot spot = SpotOf(m_caret);
+    if (spot.line < m_top.line || (spot.line == m_top.line && spot.row < m_top.row)) {
+        SetTop(spot);
+    } else {
+        const qreal y = CaretRect().top();
+        if (y / LineHeight() >= Rows())
+            SetTop(Step(spot, -(Rows() - 1)));
+    }
+    if (!m_wordWrap) {
+        const qreal x = m_layout->XOf(spot.line, m_caret - m_text.LineStart(spot.line));
+        const int room = qMax(1, viewport()->width() - 2 * kMargin);
+        int offset = m_horizontal;
+        if (x < offset)
+            offset = qMax(0, int(x) - room / 3);
+        else if (x > offset + room - 1)
+            offset = int(x) - room + room / 3;
+        if (offset != m_horizontal) {
+            m_horizontal = qMax(0, offset);
+            UpdateScrollBars();
+            viewport()->update();
+        }
+    }
+}
+
+void MemoEditor::UpdateLines(qsizetype first, qsizetype last)
+{
+    if (last < m_top.line)
+        return;
+    // Walks the rows on screen: a handful of lookups per row.
+    const int lineHeight = LineHeight();
+    const int height = viewport()->height();
+    const qsizetype lastLine = m_text.LineCount() - 1;
+    int top = -1;
+    int bottom = -1;
+    Spot s = m_top;
+    for (int y = 0; y < height && s.line <= last; y += lineHeight) {
+        if (s.line >= first) {
+            if (top < 0)
+                top = y;
+            bottom = y + lineHeight;
+        }
+        if (s.line == lastLine && s.row == m_layout->RowCount(lastLine) - 1)
+            break;
+        s = Step(s, 1);
+    }
+    if (top >= 0)
+        viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
+}
+
+void MemoEditor::UpdateScrollBars()
+{
+    m_settingScroll = true;
+    QScrollBar* v = verticalScrollBar();
+    const qsizetype total = m_layout->Total();
+    v->setRange(0, int(std::max<qsizetype>(0, total - Rows())));
+    v->setPageStep(Rows());
+    v->setSingleStep(1);
+    v->setValue(int(m_layout->FirstRowOf(m_top.line) + m_top.row));
+    QScrollBar* h = horizontalScrollBar();
+    if (m_wordWrap) {
+        h->setRange(0, 0);
+    } else {
+        const int room = viewport()->width() - 2 * kMargin;
+        const int widest = int(std::ceil(m_layout->WidestLine())) + 1;
+        h->setRange(0, qMax(0, qMax(widest - room, m_horizontal)));
+        h->setPageStep(qMax(1, room));
+        h->setSingleStep(20);
+        h->setValue(m_horizontal);
+    }
+    m_settingScroll = false;
+}
+
+void MemoEditor::scrollContentsBy(int, int)
+{
+    if (m_settingScroll)
+        return;
+    qsizetype within = 0;
+    const qsizetype line = m_layout->LineAtRow(verticalScrollBar()->value(), &within);
+    m_top = {line, within};
+    if (!m_wordWrap)
+        m_horizontal = horizontalScrollBar()->value();
+    viewport()->update();
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+void MemoEditor::SetWordWrap(bool wrap)
+{
+    m_wordWrap = wrap;
+    m_horizontal = 0;
+    setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    WrapWidthChanged();
+}
+
+void MemoEditor::WrapWidthChanged()
+{
+    const qreal width = m_wordWrap ? qMax(1, viewport()->width() - 2 * kMargin) : 0;
+    if (width == m_layout->WrapWidth() && m_layout->Font() == font()) {
+        UpdateScrollBars();
+        return;
+    }
+    m_layout->SetFont(font());
+    m_layout->SetWrapWidth(width);
+    if (m_text.Length() <= kCountAtOnce)
+        m_layout->CountAll();
+    m_top.row = std::min<qsizetype>(m_top.row, m_layout->RowCount(m_top.line) - 1);
+    ScheduleIdleWork();
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void MemoEditor::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    WrapWidthChanged(); // a new width wraps every line anew
+}
+
+void MemoEditor::ScheduleIdleWork()
+{
+    if (!m_idle.isActive() && (!m_layout->AllCounted() || (m_scheme && !m_states->Complete())))
+        m_idle.start();
+}
+
+void MemoEditor::IdleWork()
+{
+    // Slices short enough not to delay a key press noticeably.
+    if (m_scheme && !m_states->Complete())
+        AdvanceColours(m_text.LineCount(), QDeadlineTimer(kSliceMs));
+    else if (!m_layout->AllCounted()) {
+        m_layout->CountSome(QDeadlineTimer(kSliceMs));
+        UpdateScrollBars();
+    }
+    ScheduleIdleWork();
+}
+
+// ---------------------------------------------------------------- painting
+
+void MemoEditor::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const int lineHeight = LineHeight();
+    const int rows = viewport()->height() / lineHeight + 1;
+    m_layout->Trim(4 * rows + 64);
+    // The lines on screen are coloured from the states above them.
+    if (m_scheme && !m_states->Complete()) {
+        const Spot bottom = Step(m_top, rows);
+        if (m_states->Frontier() <= bottom.line)
+            AdvanceColours(bottom.line - m_states->Frontier() + 1, QDeadlineTimer::Forever);
+    }
+    const QPalette& pal = palette();
+    painter.setPen(pal.color(QPalette::Text));
+    painter.setFont(font());
+    QTextCharFormat selected;
+    selected.setBackground(pal.brush(QPalette::Active, QPalette::Highlight));
+    selected.setForeground(pal.brush(QPalette::Active, QPalette::HighlightedText));
+    const qsizetype selFrom = qMin(m_anchor, m_caret);
+    const qsizetype selTo = qMax(m_anchor, m_caret);
+    const Spot caret = SpotOf(m_caret);
+    const bool drawCaret = hasFocus() && m_caretShown && !m_readOnly;
+    const qsizetype lastLine = m_text.LineCount() - 1;
+    const qreal left = LeftEdge();
+    const QRect clip = event->rect();
+    m_layout->SetVisibleX(-left, viewport()->width() - left);
+
+    Spot s = m_top;
+    for (int y = 0; y < viewport()->height() && s.line <= lastLine; y += lineHeight) {
+        if (y + lineHeight >= clip.top() && y <= clip.bottom()) {
+            QTextLayout& row = m_layout->Row(s.line, int(s.row));
+            const qsizetype lineStart = m_text.LineStart(s.line);
+            const qsizetype rowStart = lineStart + m_layout->RowTextStart(s.line, int(s.row));
+            const qsizetype rowEnd = rowStart + row.text().size();
+            QList<QTextLayout::FormatRange> selections;
+            if (selFrom < rowEnd && selTo > rowStart)
+                selections.append({int(qMax(selFrom, rowStart) - rowStart),
+                    int(qMin(selTo, rowEnd) - qMax(selFrom, rowStart)), selected});
+            const QPointF at(left, y);
+            // (A long line's row holds only the part of it near the screen.)
+            const bool caretRow = s.line == caret.line && s.row == caret.row && m_caret >= rowStart
+                && m_caret <= rowEnd;
+            if (caretRow && !m_preedit.isEmpty()) {
+                // The text being composed, drawn at the caret with the input
+                // method's own formats over the colouring.
+                const int inRow = int(m_caret - rowStart);
+                QTextLayout composed(row.text(), m_layout->Font());
+                composed.setTextOption(row.textOption());
+                composed.setPreeditArea(inRow, m_preedit);
+                QList<QTextLayout::FormatRange> formats;
+                for (QTextLayout::FormatRange f : row.formats()) {
+                    if (f.start >= inRow)
+                        f.start += int(m_preedit.size());
+                    else if (f.start + f.length > inRow)
+                        f.length += int(m_preedit.size());
+                    formats.append(f);
+                }
+                for (QTextLayout::FormatRange f : m_preeditFormats) {
+                    f.start += inRow;
+                    formats.append(f);
+                }
+                composed.setFormats(formats);
+                composed.beginLayout();
+                QTextLine l = composed.createLine();
+                if (l.isValid()) {
+                    if (row.lineCount() > 0)
+                        l.setPosition(row.lineAt(0).position());
+                    l.setLineWidth(1e9);
+                }
+                composed.endLayout();
+                composed.draw(&painter, at);
+                if (drawCaret)
+                    composed.drawCursor(&painter, at, inRow + m_preeditCursor, 1);
+            } else {
+                row.draw(&painter, at, selections);
+                if (caretRow && drawCaret)
+                    row.drawCursor(&painter, at, int(m_caret - rowStart), 1);
+            }
+            if (m_dropPosition >= rowStart && m_dropPosition <= rowEnd) {
+                const Spot drop = SpotOf(m_dropPosition);
+                if (drop.line == s.line && drop.row == s.row)
+                    row.drawCursor(&painter, at, int(m_dropPosition - rowStart), 1);
+            }
+        }
+        if (s.line == lastLine && s.row == m_layout->RowCount(lastLine) - 1)
+            break;
+        s = Step(s, 1);
+    }
+}
