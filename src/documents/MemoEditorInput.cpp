@@ -185,29 +185,25 @@ bool MemoEditor::HandleKey(QKeyEvent* e)
         PublishSelection();
         return true;
     }
-    if (e == QKeySequence::Copy) {
-        CopySelection();
-        return true;
-    }
-    if (e == QKeySequence::Cut) {
-        if (editable)
-            CutSelection();
-        return true;
-    }
-    if (e == QKeySequence::Paste) {
-        if (editable)
-            PasteText();
-        return true;
-    }
-    if (e == QKeySequence::Undo) {
-        if (editable)
-            Undo();
-        return true;
-    }
-    if (e == QKeySequence::Redo) {
-        if (editable)
-            Redo();
-        return true;
+    // Clipboard and history: all but Copy change the text.
+    static constexpr struct
+    {
+        QKeySequence::StandardKey key;
+        bool edits;
+        void (MemoEditor::*run)();
+    } kCommands[] = {
+        {QKeySequence::Copy, false, &MemoEditor::CopySelection},
+        {QKeySequence::Cut, true, &MemoEditor::CutSelection},
+        {QKeySequence::Paste, true, &MemoEditor::PasteText},
+        {QKeySequence::Undo, true, &MemoEditor::Undo},
+        {QKeySequence::Redo, true, &MemoEditor::Redo},
+    };
+    for (const auto& command : kCommands) {
+        if (e == command.key) {
+            if (editable || !command.edits)
+                (this->*command.run)();
+            return true;
+        }
     }
     // Movement.
     if (e == QKeySequence::MoveToNextChar)

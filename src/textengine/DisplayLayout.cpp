@@ -73,26 +73,26 @@ void DisplayLayout::TextReset()
     RestartCount();
 }
 
+void DisplayLayout::ForgetLayouts(Entry& entry)
+{
+    entry.rows.clear();
+    entry.rows.resize(entry.starts.size());
+    entry.coloured = false;
+    entry.spans.clear();
+}
+
 void DisplayLayout::DropLayouts()
 {
-    for (auto& [line, entry] : m_cache) {
-        entry.rows.clear();
-        entry.rows.resize(entry.starts.size());
-        entry.coloured = false;
-        entry.spans.clear();
-    }
+    for (auto& [line, entry] : m_cache)
+        ForgetLayouts(entry);
 }
 
 void DisplayLayout::DropLayouts(qsizetype first, qsizetype count)
 {
     // Colours do not move breaks: those stay.
     for (auto& [line, entry] : m_cache) {
-        if (line >= first && line < first + count) {
-            entry.rows.clear();
-            entry.rows.resize(entry.starts.size());
-            entry.coloured = false;
-            entry.spans.clear();
-        }
+        if (line >= first && line < first + count)
+            ForgetLayouts(entry);
     }
 }
 
@@ -155,13 +155,7 @@ void DisplayLayout::LineEdited(
     QString scratch;
     m_model->Rebreak(
         m_text.LineView(line, scratch), column, removed, inserted, entry.starts, entry.clean);
-    entry.rows.clear();
-    entry.rows.resize(entry.starts.size());
-    entry.spans.clear();
-    entry.coloured = false;
-    entry.pieceStarts.clear();
-    entry.pieceX.clear();
-    entry.hasTabs = -1;
+    ForgetLayouts(entry);
     m_index.Set(line, quint32(entry.starts.size()));
 }
 
@@ -283,9 +277,9 @@ std::unique_ptr<QTextLayout> DisplayLayout::LayOut(
 void DisplayLayout::MeasurePieces(qsizetype line, Entry& entry)
 {
     QString scratch;
-    m_widest = qMax(m_widest,
-        m_model->Pieces(
-            m_text.LineView(line, scratch), kPieceUnits, entry.pieceStarts, entry.pieceX));
+    const QStringView text = m_text.LineView(line, scratch);
+    entry.hasTabs = text.contains(u'\t');
+    m_widest = qMax(m_widest, m_model->Pieces(text, kPieceUnits, entry.pieceStarts, entry.pieceX));
 }
 
 bool DisplayLayout::Windowed(qsizetype line)
@@ -295,11 +289,9 @@ bool DisplayLayout::Windowed(qsizetype line)
     // A part laid out on its own sets its tab stops from where it starts:
     // a line with tabs is laid out whole.
     Entry& entry = EntryOf(line);
-    if (entry.hasTabs < 0) {
-        QString scratch;
-        entry.hasTabs = m_text.LineView(line, scratch).contains(u'\t') ? 1 : 0;
-    }
-    return entry.hasTabs == 0;
+    if (entry.pieceStarts.empty())
+        MeasurePieces(line, entry);
+    return !entry.hasTabs;
 }
 
 void DisplayLayout::SetVisibleX(qreal left, qreal right)
@@ -311,13 +303,7 @@ void DisplayLayout::SetVisibleX(qreal left, qreal right)
 QTextLayout& DisplayLayout::Window(
     qsizetype line, qreal left, qreal right, bool exact, qsizetype column)
 {
-    Entry& entry = EntryOf(line);
-    if (entry.rows.empty())
-        entry.rows.resize(1);
-    if (entry.pieceStarts.empty()) {
-        MeasurePieces(line, entry);
-        entry.rows[0].reset();
-    }
+    Entry& entry = EntryOf(line); // its pieces are there: Windowed() made them
     const std::vector<int>& starts = entry.pieceStarts;
     const std::vector<qreal>& xs = entry.pieceX;
     const int length = int(m_text.LineLength(line));

@@ -117,13 +117,16 @@ private:
         std::vector<qreal> pieceX;
         int windowStart = 0;
         int windowEnd = 0;
-        int hasTabs = -1; // unknown until asked
+        bool hasTabs = false; // known with the pieces
     };
 
     Entry& EntryOf(qsizetype line);
     bool Windowed(qsizetype line);
-    // A long line's pieces, and its width for the widest line.
+    // A long line's pieces, whether it holds tabs, and its width for the
+    // widest line: one read of the line.
     void MeasurePieces(qsizetype line, Entry& entry);
+    // Drops a line's layouts and colours, keeping its breaks.
+    static void ForgetLayouts(Entry& entry);
     void Colour(qsizetype line, Entry& entry);
     // A row's layout for the columns [start, end), its line placed at x.
     std::unique_ptr<QTextLayout> LayOut(
