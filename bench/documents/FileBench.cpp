@@ -8,7 +8,9 @@
 #include "documents/MemoEditor.h"
 #include "documents/SafeFileWriter.h"
 #include "documents/TextCodec.h"
+#include "documents/WholeFileRead.h"
 #include "jconvert/JConvert.h"
+#include "textengine/TextLoader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -115,8 +117,14 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     if (mode == "open") {
-        const DecodedFile decoded = DecodeFile(Read(file));
-        memo.SetText(decoded.text);
+        // The way a document opens a file.
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        const QByteArray raw = ReadWholeFile(f);
+        TextLoader loader(raw.size());
+        DecodeFileInto(raw, loader);
+        memo.TakeText(loader.Finish());
         Paint(memo);
     } else if (mode == "floor-open") {
         QStringDecoder decoder(QtCodec(enc));

@@ -194,13 +194,17 @@ int main(int argc, char** argv)
         memo.viewport()->repaint();
         QElapsedTimer t;
         t.start();
+        // The longest the event loop is held up: the gap between the ticks
+        // of a 1 ms timer.
         qint64 longest = 0;
         QElapsedTimer gap;
-        while (!memo.DisplayLinesKnown()) {
-            gap.start();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            longest = std::max(longest, gap.elapsed());
-        }
+        gap.start();
+        QTimer tick;
+        QObject::connect(
+            &tick, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart()); });
+        tick.start(1);
+        while (!memo.DisplayLinesKnown())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         std::printf("%lld %lld %d\n", static_cast<long long>(t.elapsed()),
             static_cast<long long>(longest), memo.DisplayLineCount());
     } else if (mode == "replace" || mode == "wildcard") {

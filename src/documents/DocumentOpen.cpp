@@ -7,6 +7,8 @@
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
 #include "documents/TextCodec.h"
+#include "documents/WholeFileRead.h"
+#include "textengine/TextLoader.h"
 
 #include <QApplication>
 #include <QFile>
@@ -93,7 +95,7 @@ bool DocumentCommands::LoadFile(
     }
     const FileIdentity disk = FileIdentity::Of(path);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QByteArray raw = file.readAll();
+    QByteArray raw = ReadWholeFile(file);
     const bool readFailed = file.error() != QFileDevice::NoError;
     *reason = file.errorString();
     file.close();
@@ -102,11 +104,12 @@ bool DocumentCommands::LoadFile(
         return false;
     }
 
-    DecodedFile decoded = DecodeFile(raw, forcedEncoding);
+    // The text goes from the bytes straight into the editor's store.
+    TextLoader loader(raw.size());
+    const DecodedFile decoded = DecodeFileInto(raw, loader, forcedEncoding);
     docs.DocumentEncodings[index] = decoded.format.encoding;
-    memo->SetText(decoded.text);
-    const bool loneBreak = !decoded.text.isEmpty() && memo->TextLength() == 0;
-    decoded.text.clear();
+    memo->TakeText(loader.Finish());
+    const bool loneBreak = decoded.length > 0 && memo->TextLength() == 0;
 
     // A reload drops the changes: the document no longer needs keeping.
     docs.SetModifiedMark(index, false);
@@ -119,8 +122,12 @@ bool DocumentCommands::LoadFile(
     state.problem = decoded.problem;
     state.disk = disk;
     state.loneBreak = loneBreak;
-    if (decoded.exact)
+    // Bytes that saving would not write again as they are (no line break
+    // at the end, an escape sequence spelt another way) are kept for saving
+    // the document unchanged.
+    if (decoded.exact && !decoded.savesBack)
         state.pristine = raw;
+    raw.clear();
     docs.SetTabNote(index, decoded.exact ? QString() : QStringLiteral("! ") + decoded.problem);
     QApplication::restoreOverrideCursor();
 

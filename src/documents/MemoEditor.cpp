@@ -84,8 +84,9 @@ MemoEditor::MemoEditor(QWidget* parent)
     // The window shows its own context menu; the control shows none.
     setContextMenuPolicy(Qt::PreventContextMenu);
     m_layout->SetFont(font());
-    m_layout->SetColourer([this](qsizetype line, QStringView text,
-                              HighlightSpans& out) { ColourLine(line, text, out); },
+    m_layout->SetColourer(
+        [this](qsizetype line, QStringView text, DisplayLayout::ColourRange& range,
+            HighlightSpans& out) { ColourLine(line, text, range.from, range.to, out); },
         &m_formats);
     m_idle.setSingleShot(true);
     m_idle.setInterval(0);
@@ -96,6 +97,8 @@ MemoEditor::MemoEditor(QWidget* parent)
 
 MemoEditor::~MemoEditor()
 {
+    // Counting workers post back to this editor: they stop first.
+    m_layout->CancelCount();
     // A scheme made for this editor goes with it; it must not call back.
     if (m_scheme)
         disconnect(m_scheme, nullptr, this, nullptr);
@@ -130,6 +133,11 @@ void MemoEditor::SetText(const QString& text)
     // line breaks LF as it copies the text into the store's one block, so a
     // big file is held once more, not three times.
     ReplaceAll(TextLoader::Load(text));
+}
+
+void MemoEditor::TakeText(TextStore text)
+{
+    ReplaceAll(std::move(text));
 }
 
 int MemoEditor::LineCount() const
@@ -262,14 +270,26 @@ void MemoEditor::AfterChange(qsizetype firstLine, qsizetype removedLines, qsizet
     // lines take as many rows as before; only then is the rest left alone.
     const bool rowsStay = removedLines == insertedLines && m_layout->Total() == rowsBefore
         && m_top.line == topBefore.line && m_top.row == topBefore.row;
-    UpdateLines(firstLine, rowsStay ? firstLine + insertedLines - 1 : m_text.LineCount() - 1);
+    const qsizetype lastChanged = rowsStay ? firstLine + insertedLines - 1 : m_text.LineCount() - 1;
+    // An edit inside a long line repaints from its own row on, once the
+    // line's colours are known, so that rows above it are only checked.
+    const qsizetype editColumn
+        = inLine && m_text.LineLength(firstLine) >= kLongLine ? inLine->column : 0;
+    if (editColumn == 0)
+        UpdateLines(firstLine, lastChanged);
     if (m_scheme) {
-        m_states->LinesReplaced(firstLine, removedLines, insertedLines);
+        if (inLine)
+            m_states->LineEdited(firstLine, inLine->column, inLine->removed, inLine->inserted);
+        else
+            m_states->LinesReplaced(firstLine, removedLines, insertedLines);
         const bool longLine = insertedLines == 1 && m_text.LineLength(firstLine) >= kLongLine;
-        AdvanceColours(kColourAtOnce, QDeadlineTimer::Forever, longLine ? firstLine : -1);
+        AdvanceColours(
+            kColourAtOnce, QDeadlineTimer::Forever, longLine ? firstLine : -1, editColumn);
         if (!m_states->Complete())
             AdvanceColours(m_text.LineCount(), QDeadlineTimer(kSliceMs / 2));
     }
+    if (editColumn > 0)
+        UpdateLines(firstLine, lastChanged, editColumn, rowsStay);
     ScheduleIdleWork();
     UpdateScrollBars();
 }
@@ -499,7 +519,16 @@ void MemoEditor::CaretChanged()
     // lines it has repainted everything below itself already.
     const qsizetype from = m_text.LineOf(qMin(m_anchor, m_caret));
     const qsizetype to = m_text.LineOf(qMax(m_anchor, m_caret));
-    if (m_shownFromLine == m_shownToLine && from == to) {
+    const qsizetype column = m_caret - m_text.LineStart(from);
+    // A caret alone moving inside a long line repaints the row it left and
+    // the row it is on, not every row of the line.
+    const bool withinLongLine = from == to && m_shownFromLine == from && m_shownToLine == from
+        && m_anchor == m_caret && m_shownCaretOnly && m_preedit.isEmpty()
+        && m_text.LineLength(from) >= kLongLine;
+    if (withinLongLine) {
+        UpdateRowAt(from, qMin(m_shownColumn, m_text.LineLength(from)));
+        UpdateRowAt(from, column);
+    } else if (m_shownFromLine == m_shownToLine && from == to) {
         UpdateLines(m_shownFromLine, m_shownFromLine);
         UpdateLines(from, from);
     } else {
@@ -507,6 +536,8 @@ void MemoEditor::CaretChanged()
     }
     m_shownFromLine = from;
     m_shownToLine = to;
+    m_shownColumn = column;
+    m_shownCaretOnly = m_anchor == m_caret && m_preedit.isEmpty();
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent e(this, int(m_caret));
         QAccessible::updateAccessibility(&e);
@@ -576,7 +607,8 @@ void MemoEditor::ColourFormatsFromScheme()
         m_formats.push_back(FormatOf(info));
 }
 
-void MemoEditor::AdvanceColours(qsizetype maxLines, QDeadlineTimer deadline, qsizetype keepLine)
+void MemoEditor::AdvanceColours(
+    qsizetype maxLines, QDeadlineTimer deadline, qsizetype keepLine, qsizetype keepColumn)
 {
     if (!m_scheme || m_states->Complete())
         return;
@@ -594,12 +626,25 @@ void MemoEditor::AdvanceColours(qsizetype maxLines, QDeadlineTimer deadline, qsi
     if (done > 0) {
         // Lines below the coloured ones start from new states.
         m_layout->DropLayouts(from, m_states->Frontier() - from + 1);
-        UpdateLines(from, m_states->Frontier());
+        // The edited long line's own rows are repainted after the edit.
+        if (from == keepLine && keepColumn > 0)
+            UpdateLines(from + 1, m_states->Frontier());
+        else
+            UpdateLines(from, m_states->Frontier());
     }
 }
 
-void MemoEditor::ColourLine(qsizetype line, QStringView text, HighlightSpans& out) const
+void MemoEditor::ColourLine(
+    qsizetype line, QStringView text, qsizetype& from, qsizetype& to, HighlightSpans& out) const
 {
+    if (m_scheme && m_states->Frontier() < line)
+        m_states->Advance(m_text, *m_scheme, line - m_states->Frontier());
+    // A long line is coloured from the checkpoint before `from` to at least
+    // `to`; any other line whole.
+    if (m_scheme && m_states->PartSpans(m_text, m_scheme->Engine(), line, from, to, out))
+        return;
+    from = 0;
+    to = text.size();
     if (!m_scheme)
         return;
     if (line == m_kept.line && m_kept.version == m_textVersion) {
@@ -607,8 +652,6 @@ void MemoEditor::ColourLine(qsizetype line, QStringView text, HighlightSpans& ou
         m_kept.line = -1;
         return;
     }
-    if (m_states->Frontier() < line)
-        m_states->Advance(m_text, *m_scheme, line - m_states->Frontier());
     m_scheme->Engine().highlightLine(text, m_states->StateBefore(line), out);
 }
 
@@ -621,7 +664,9 @@ QTextCharFormat MemoEditor::FormatAt(int line, int column) const
             line - m_states->Frontier(), QDeadlineTimer::Forever);
     QString scratch;
     HighlightSpans spans;
-    ColourLine(line, m_text.LineView(line, scratch), spans);
+    qsizetype from = column;
+    qsizetype to = column + 1;
+    ColourLine(line, m_text.LineView(line, scratch), from, to, spans);
     for (const HighlightSpan& span : spans) {
         if (column >= span.start && column < span.start + span.length && span.style >= 0
             && span.style < int(m_formats.size()))

@@ -37,6 +37,7 @@ public:
     // ---- Lines: the whole text
     QString Text() const; // lines joined by LF, none after the last
     void SetText(const QString& text); // split at CR, LF, CR LF or LF CR
+    void TakeText(TextStore text); // a text already built (a file read by TextLoader)
     int LineCount() const; // number of text lines (at least 1)
     QString Line(int index) const;
     int LineStart(int index) const; // position of the line's first character
@@ -210,20 +211,33 @@ private:
     qreal LeftEdge() const; // x of column 0 on screen
     void SetTop(Spot top);
     // Repaints the rows of lines [first, last] that are on screen.
-    void UpdateLines(qsizetype first, qsizetype last);
+    // With `firstColumn`, rows of the first line that kept their text are
+    // repainted only if their colours changed: those before its row, and
+    // when `rowsStayed` (the line has as many rows as before) those after.
+    void UpdateLines(
+        qsizetype first, qsizetype last, qsizetype firstColumn = 0, bool rowsStayed = false);
+    // Repaints the row holding a column of a line, when it is on screen.
+    void UpdateRowAt(qsizetype line, qsizetype column);
     void UpdateScrollBars();
     void WrapWidthChanged();
     void ScheduleIdleWork();
     void IdleWork();
+    void BackgroundCountDone();
     void EnsureCaretVisible();
 
     // ---- Colouring
     void ColourFormatsFromScheme();
     // A whole new text or scheme: small texts are coloured through at once.
     void ColourSmallTextAtOnce();
-    void ColourLine(qsizetype line, QStringView text, HighlightSpans& out) const;
+    // Colours at least the columns [from, to) of a line and sets them to
+    // what the spans cover.
+    void ColourLine(qsizetype line, QStringView text, qsizetype& from, qsizetype& to,
+        HighlightSpans& out) const;
     // `keepLine`'s spans, when it is coloured, are kept for its repaint.
-    void AdvanceColours(qsizetype maxLines, QDeadlineTimer deadline, qsizetype keepLine = -1);
+    // `keepColumn`: where an edit of `keepLine` began; its rows before that
+    // are repainted only if their colours changed.
+    void AdvanceColours(qsizetype maxLines, QDeadlineTimer deadline, qsizetype keepLine = -1,
+        qsizetype keepColumn = 0);
     void SchemeChanged();
 
     TextStore m_text;
@@ -238,6 +252,8 @@ private:
     // The lines the caret and the selection were on when last painted.
     qsizetype m_shownFromLine = 0;
     qsizetype m_shownToLine = 0;
+    qsizetype m_shownColumn = 0; // of the caret, in its line
+    bool m_shownCaretOnly = false; // no selection and nothing being composed
     qreal m_wantedX = -1; // the x Up and Down keep to
     Spot m_top;
     int m_horizontal = 0;

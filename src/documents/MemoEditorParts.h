@@ -10,8 +10,8 @@ namespace MemoEditorParts {
 
 // Space between the text and the control's edges.
 constexpr int kMargin = 4;
-// Texts up to this size have their rows counted at once; bigger ones in
-// idle slices.
+// Texts up to this size have their rows counted at once; bigger ones on
+// worker threads, over a snapshot.
 constexpr qsizetype kCountAtOnce = 256 * 1024;
 // After an edit, this many lines are coloured at once whatever it costs,
 // and more while the slice lasts; the rest when the program is idle.

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <limits>
 
 using namespace MemoEditorParts;
 
@@ -290,10 +291,17 @@ void MemoEditor::EnsureCaretVisible()
     }
 }
 
-void MemoEditor::UpdateLines(qsizetype first, qsizetype last)
+void MemoEditor::UpdateLines(
+    qsizetype first, qsizetype last, qsizetype firstColumn, bool rowsStayed)
 {
     if (last < m_top.line)
         return;
+    // Rows of the first line before `firstColumn`'s row kept their text,
+    // and so did those after the rows an edit re-broke when the line has as
+    // many rows as before: they are repainted only if they had to be laid
+    // out again (their colours changed).
+    const int firstRow = firstColumn > 0 ? m_layout->RowOf(first, firstColumn) : 0;
+    const int checkedFrom = rowsStayed ? firstRow : std::numeric_limits<int>::max();
     // Walks the rows on screen: a handful of lookups per row.
     const int lineHeight = LineHeight();
     const int height = viewport()->height();
@@ -302,7 +310,8 @@ void MemoEditor::UpdateLines(qsizetype first, qsizetype last)
     int bottom = -1;
     Spot s = m_top;
     for (int y = 0; y < height && s.line <= last; y += lineHeight) {
-        if (s.line >= first) {
+        const bool checked = s.line == first && (s.row < firstRow || s.row >= checkedFrom);
+        if (s.line >= first && (!checked || m_layout->RefreshRow(first, int(s.row)))) {
             if (top < 0)
                 top = y;
             bottom = y + lineHeight;
@@ -313,6 +322,17 @@ void MemoEditor::UpdateLines(qsizetype first, qsizetype last)
     }
     if (top >= 0)
         viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
+}
+
+void MemoEditor::UpdateRowAt(qsizetype line, qsizetype column)
+{
+    // Off screen, nothing to repaint (and no rows to count down to it).
+    if (line < m_top.line || line > Step(m_top, Rows() + 1).line)
+        return;
+    const qsizetype row = RowNumber({line, m_layout->RowOf(line, column)}) - RowNumber(m_top);
+    const int lineHeight = LineHeight();
+    if (row >= 0 && row * lineHeight < viewport()->height())
+        viewport()->update(QRect(0, int(row) * lineHeight, viewport()->width(), lineHeight));
 }
 
 void MemoEditor::UpdateScrollBars()
@@ -385,7 +405,16 @@ void MemoEditor::resizeEvent(QResizeEvent* event)
 
 void MemoEditor::ScheduleIdleWork()
 {
-    if (!m_idle.isActive() && (!m_layout->AllCounted() || (m_scheme && !m_states->Complete())))
+    // A big text's rows are counted on worker threads, over a snapshot that
+    // costs only references; typing goes on meanwhile.
+    if (!m_layout->AllCounted() && !m_layout->CountingInBackground()
+        && m_text.Length() > kCountAtOnce) {
+        m_layout->CountInBackground(m_text, [this] {
+            QMetaObject::invokeMethod(this, &MemoEditor::BackgroundCountDone, Qt::QueuedConnection);
+        });
+    }
+    const bool counting = !m_layout->AllCounted() && !m_layout->CountingInBackground();
+    if (!m_idle.isActive() && (counting || (m_scheme && !m_states->Complete())))
         m_idle.start();
 }
 
@@ -394,9 +423,18 @@ void MemoEditor::IdleWork()
     // Slices short enough not to delay a key press noticeably.
     if (m_scheme && !m_states->Complete())
         AdvanceColours(m_text.LineCount(), QDeadlineTimer(kSliceMs));
-    else if (!m_layout->AllCounted()) {
+    else if (!m_layout->AllCounted() && !m_layout->CountingInBackground()) {
         m_layout->CountSome(QDeadlineTimer(kSliceMs));
         UpdateScrollBars();
+    }
+    ScheduleIdleWork();
+}
+
+void MemoEditor::BackgroundCountDone()
+{
+    if (m_layout->AdoptCount()) {
+        UpdateScrollBars();
+        viewport()->update();
     }
     ScheduleIdleWork();
 }

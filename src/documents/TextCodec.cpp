@@ -3,9 +3,11 @@
 #include "jconvert/DeclaredEncoding.h"
 #include "jconvert/JConvert.h"
 #include "jconvert/Windows31J.h"
+#include "textengine/TextLoader.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -153,41 +155,177 @@ QString DecodeBytesAs(QByteArrayView bytes, const QString& encoding, bool* error
         QByteArrayView(sjis.data(), static_cast<qsizetype>(sjis.size())), error);
 }
 
-DecodedFile DecodeFile(const QByteArray& raw, const QString& forcedEncoding)
+namespace {
+
+// Where decoded text goes, a block at a time.
+class DecodeSink
+{
+public:
+    virtual ~DecodeSink() = default;
+    // Room for `units` more units; Commit says how many were written.
+    virtual char16_t* Reserve(qsizetype units) = 0;
+    virtual void Commit(qsizetype units) = 0;
+};
+
+class StringSink final : public DecodeSink
+{
+public:
+    explicit StringSink(qsizetype expected) { m_text.reserve(expected); }
+    char16_t* Reserve(qsizetype units) override
+    {
+        if (m_text.size() < m_size + units)
+            m_text.resize(std::max(m_size + units, m_text.size() * 3 / 2));
+        return reinterpret_cast<char16_t*>(m_text.data()) + m_size;
+    }
+    void Commit(qsizetype units) override { m_size += units; }
+    QString Take()
+    {
+        m_text.truncate(m_size);
+        return std::move(m_text);
+    }
+
+private:
+    QString m_text;
+    qsizetype m_size = 0;
+};
+
+class LoaderSink final : public DecodeSink
+{
+public:
+    explicit LoaderSink(TextLoader& loader)
+        : m_loader(loader)
+    { }
+    char16_t* Reserve(qsizetype units) override { return m_loader.Reserve(units); }
+    void Commit(qsizetype units) override { m_loader.Commit(units); }
+
+private:
+    TextLoader& m_loader;
+};
+
+// How the bytes become text: UTF-8 directly, Windows-31J directly, or
+// Windows-31J after the encoding unit converted them to Shift_JIS.
+enum class DecodeRoad { Utf8, Windows31J, Converted };
+
+// The end of the block that starts at `from`: just after the last LF byte
+// within `size` bytes, since a LF byte is never part of another character
+// in UTF-8 or Shift_JIS. A UTF-8 line longer than a block is cut before a
+// byte that starts a character; a Shift_JIS one is taken whole.
+qsizetype BlockEnd(QByteArrayView bytes, qsizetype from, qsizetype size, bool utf8)
+{
+    const qsizetype n = bytes.size();
+    if (n - from <= size)
+        return n;
+    const char* p = bytes.data();
+    if (const void* lf = memrchr(p + from, '\n', std::size_t(size)))
+        return static_cast<const char*>(lf) - p + 1;
+    if (utf8) {
+        qsizetype end = from + size;
+        while (end > from && (uchar(p[end]) & 0xC0) == 0x80)
+            --end;
+        if (end > from)
+            return end;
+    }
+    const void* lf = std::memchr(p + from + size, '\n', std::size_t(n - from - size));
+    return lf ? static_cast<const char*>(lf) - p + 1 : n;
+}
+
+QByteArray EncodeCharacters(
+    QStringView text, const TextFileFormat& format, bool* failed, qsizetype spare);
+QByteArray FromShiftJis(QByteArray sjis, const TextFileFormat& format);
+
+// Reads the file's bytes into `sink` a block at a time, checking each block
+// as it goes, so that a big file is never held as a whole second text.
+DecodedFile DecodeBlocks(
+    QByteArrayView raw, const QString& forcedEncoding, DecodeSink& sink, qsizetype blockBytes)
 {
     DecodedFile out;
-    QByteArray bytes = raw;
+    QByteArrayView bytes = raw;
     if (const qsizetype eof = raw.indexOf('\x1A'); eof >= 0) {
-        bytes.truncate(eof);
+        bytes = raw.first(eof);
         out.cutAt1A = true;
     }
     const LineBreakCensus breaks = CountLineBreaks(bytes);
     out.format.lineEnd = breaks.mostFrequent();
 
-    const bool hasBom = bytes.startsWith(kUtf8Bom);
-    bool decodeError = false;
+    const bool hasBom = bytes.startsWith(QByteArrayView(kUtf8Bom, 3));
+    DecodeRoad road = DecodeRoad::Windows31J;
+    std::string sjis;
+    const auto roadFor = [&](const QString& encoding) {
+        if (encoding == QLatin1String("UTF8"))
+            return DecodeRoad::Utf8;
+        if (encoding == QLatin1String("EUC")) {
+            sjis = EucToSjis(std::string_view(bytes.data(), size_t(bytes.size())));
+            return DecodeRoad::Converted;
+        }
+        if (encoding == QLatin1String("JIS")) {
+            sjis = JisToSjis(std::string_view(bytes.data(), size_t(bytes.size())));
+            return DecodeRoad::Converted;
+        }
+        return DecodeRoad::Windows31J;
+    };
     if (!forcedEncoding.isEmpty()) {
         out.format.encoding = forcedEncoding;
         out.format.bom = forcedEncoding == QLatin1String("UTF8") && hasBom;
-        out.text = DecodeBytesAs(bytes, forcedEncoding, &decodeError);
+        road = roadFor(forcedEncoding);
     } else {
         const FileEncoding decided = DecideFileEncoding(bytes);
         out.format.encoding = decided.encoding;
         out.format.bom = decided.bom;
         if (decided.japaneseCode < 0) {
-            out.text = DecodeBytesAs(bytes, decided.encoding, &decodeError);
+            road = roadFor(decided.encoding);
         } else if (const SjisConverter toSjis
             = OpeningConverter(static_cast<JapaneseCode>(decided.japaneseCode))) {
             // One classification decides both the name and the conversion.
-            const std::string sjis = toSjis(View(bytes));
-            out.text = DecodeWindows31J(
-                QByteArrayView(sjis.data(), static_cast<qsizetype>(sjis.size())), &decodeError);
-        } else {
-            out.text = DecodeWindows31J(bytes, &decodeError);
+            sjis = toSjis(std::string_view(bytes.data(), size_t(bytes.size())));
+            road = DecodeRoad::Converted;
         }
     }
+    const bool jis = out.format.encoding == QLatin1String("JIS");
+    out.format.jisAsciiB = jis && bytes.contains("\x1B(B");
 
-    out.format.jisAsciiB = out.format.encoding == QLatin1String("JIS") && bytes.contains("\x1B(B");
+    QByteArrayView source = bytes;
+    if (road == DecodeRoad::Converted)
+        source = QByteArrayView(sjis.data(), qsizetype(sjis.size()));
+    else if (road == DecodeRoad::Utf8 && hasBom)
+        source = bytes.sliced(3);
+
+    // Each block is decoded on its own and encoded again at once, so that
+    // the whole text never needs a second copy to be checked.
+    const bool utf8 = road == DecodeRoad::Utf8;
+    TextFileFormat blockFormat = out.format;
+    blockFormat.bom = false;
+    if (road == DecodeRoad::Converted)
+        blockFormat.encoding = QStringLiteral("SJIS");
+    bool decodeError = false;
+    bool same = true;
+    QChar odd;
+    for (qsizetype from = 0, end = 0; from < source.size(); from = end) {
+        end = BlockEnd(source, from, blockBytes, utf8);
+        const QByteArrayView block = source.sliced(from, end - from);
+        char16_t* dst = nullptr;
+        char16_t* stop = nullptr;
+        bool error = false;
+        if (utf8) {
+            // A U+FEFF inside the text is a character like any other.
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            dst = sink.Reserve(decoder.requiredSpace(block.size()));
+            stop = reinterpret_cast<char16_t*>(
+                decoder.appendToBuffer(reinterpret_cast<QChar*>(dst), block));
+            error = decoder.hasError();
+        } else {
+            dst = sink.Reserve(block.size());
+            stop = DecodeWindows31JTo(block, dst, &error);
+        }
+        sink.Commit(stop - dst);
+        out.length += stop - dst;
+        const QStringView units(dst, stop - dst);
+        decodeError = decodeError || error;
+        if (odd.isNull())
+            odd = FirstCharacterTheEditorCannotHold(units);
+        if (same && !decodeError && odd.isNull() && !out.cutAt1A && !breaks.mixed())
+            same = EncodeCharacters(units, blockFormat, nullptr, 0) == block;
+    }
 
     if (out.cutAt1A) {
         out.problem = QStringLiteral(
@@ -199,20 +337,48 @@ DecodedFile DecodeFile(const QByteArray& raw, const QString& forcedEncoding)
         out.problem = QStringLiteral("its line breaks are not all of one kind (%1); saving writes "
                                      "every break as %2")
                           .arg(breaks.describe(), LineEndName(out.format.lineEnd));
-    } else if (const QChar odd = FirstCharacterTheEditorCannotHold(out.text); !odd.isNull()) {
+    } else if (!odd.isNull()) {
         out.problem
             = QStringLiteral("it holds the character U+%1, which the editor turns into a "
                              "line break")
                   .arg(QStringLiteral("%1").arg(odd.unicode(), 4, 16, QLatin1Char('0')).toUpper());
     } else {
-        const QByteArray again = EncodeChars(out.text, out.format);
-        const bool jis = out.format.encoding == QLatin1String("JIS");
-        out.exact = jis ? CanonicalJis(again) == CanonicalJis(bytes) : again == bytes;
+        out.exact = same;
+        // Shift_JIS that came back exactly still has to convert back to the
+        // file's own encoding.
+        bool converted = true;
+        if (same && road == DecodeRoad::Converted) {
+            const QByteArray again = FromShiftJis(Bytes(sjis), out.format);
+            converted = again == bytes;
+            out.exact
+                = converted || (jis && CanonicalJis(again) == CanonicalJis(bytes.toByteArray()));
+        }
         if (!out.exact)
             out.problem = QStringLiteral("its bytes do not convert back to themselves as %1")
                               .arg(EncodingDisplayName(out.format.encoding));
+        // Saving the text unchanged writes these very bytes when they end in
+        // the document's line break (saving always writes one).
+        out.savesBack = out.exact && converted
+            && (bytes.isEmpty() || bytes.endsWith(LineEndBytes(out.format.lineEnd)));
     }
     return out;
+}
+
+} // namespace
+
+DecodedFile DecodeFile(const QByteArray& raw, const QString& forcedEncoding)
+{
+    StringSink sink(raw.size());
+    DecodedFile out = DecodeBlocks(raw, forcedEncoding, sink, kDecodeBlockBytes);
+    out.text = sink.Take();
+    return out;
+}
+
+DecodedFile DecodeFileInto(
+    QByteArrayView raw, TextLoader& loader, const QString& forcedEncoding, qsizetype blockBytes)
+{
+    LoaderSink sink(loader);
+    return DecodeBlocks(raw, forcedEncoding, sink, blockBytes);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class TextLoader;
+
 // The road between a file's bytes and the editor's text. Japanese files go
 // through the encoding unit to Shift_JIS and are decoded as Windows-31J (the
 // Windows code page for Japanese); UTF-8 files are decoded directly.
@@ -17,6 +19,10 @@ struct DecodedFile
     // Encoding the text again gives the file's bytes: nothing was lost.
     bool exact = false;
     QString problem; // why the file did not survive decoding exactly
+    // Saving the text unchanged writes the file's bytes again, so they need
+    // not be kept to save it byte for byte.
+    bool savesBack = false;
+    qsizetype length = 0; // UTF-16 units read, line breaks as in the file
 };
 
 // Reads a file's content: up to the first 0x1A byte, UTF-8 when it is valid
@@ -24,6 +30,13 @@ struct DecodedFile
 // classified and converted as a Japanese encoding. A `forcedEncoding`
 // ("SJIS", "EUC", "JIS" or "UTF8") skips the classification.
 DecodedFile DecodeFile(const QByteArray& raw, const QString& forcedEncoding = QString());
+
+// The same, with the text going into `loader` a block of about `blockBytes`
+// bytes at a time instead of into `text`: a big file is never held as a
+// whole second text, not even to check that it reads exactly.
+inline constexpr qsizetype kDecodeBlockBytes = qsizetype(1) << 20;
+DecodedFile DecodeFileInto(QByteArrayView raw, TextLoader& loader,
+    const QString& forcedEncoding = QString(), qsizetype blockBytes = kDecodeBlockBytes);
 
 // The encoding opening a file decides on for its bytes (already cut at a
 // 0x1A byte): a declaration its bytes agree with, then UTF-8 when the bytes

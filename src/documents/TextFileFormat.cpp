@@ -1,6 +1,7 @@
 #include "documents/TextFileFormat.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 
 LineBreakCensus CountLineBreaks(QByteArrayView bytes)
@@ -8,6 +9,13 @@ LineBreakCensus CountLineBreaks(QByteArrayView bytes)
     LineBreakCensus census;
     const char* data = bytes.data();
     const qsizetype n = bytes.size();
+    // Most files break lines with LF alone; those are counted in one sweep.
+    if (n == 0)
+        return census;
+    if (!std::memchr(data, '\r', std::size_t(n))) {
+        census.count[static_cast<int>(LineEnd::LF)] = std::count(data, data + n, '\n');
+        return census;
+    }
     bool seen = false;
     for (qsizetype i = 0; i < n; ++i) {
         const char c = data[i];

@@ -21,6 +21,25 @@ public:
     virtual HighlightState highlightLine(
         QStringView line, const HighlightState& in, HighlightSpans& out) const = 0;
 
+    // Colours `line` as highlightLine does, but may stop at a column at or
+    // after `stopFrom` where colouring can go on from the returned state
+    // alone: the columns before it are coloured as in the whole line
+    // whatever follows that column's own character, and highlightLine of
+    // the rest, started from the returned state, colours it as the whole
+    // line would. `*stoppedAt` is that column, or the line's length when
+    // all of it was coloured. Engines that cannot stop inside a line (see
+    // StopsInsideLines) colour all of it.
+    virtual HighlightState highlightUntil(QStringView line, const HighlightState& in,
+        qsizetype stopFrom, qsizetype* stoppedAt, HighlightSpans& out) const
+    {
+        Q_UNUSED(stopFrom);
+        *stoppedAt = line.size();
+        return highlightLine(line, in, out);
+    }
+    // Whether highlightUntil may stop inside a line, so that a long line can
+    // be coloured in parts.
+    virtual bool StopsInsideLines() const { return false; }
+
     // The classes the spans refer to by index.
     virtual const std::vector<HighlightInfo>& Styles() const { return m_styles; }
 

@@ -126,6 +126,13 @@ HtmlHighlighter::HtmlHighlighter(QObject* parent)
 HighlightState HtmlHighlighter::highlightLine(
     QStringView line, const HighlightState& in, HighlightSpans& out) const
 {
+    qsizetype stoppedAt = 0;
+    return highlightUntil(line, in, line.size(), &stoppedAt, out);
+}
+
+HighlightState HtmlHighlighter::highlightUntil(QStringView line, const HighlightState& in,
+    qsizetype stopFrom, qsizetype* stoppedAt, HighlightSpans& out) const
+{
     SpanWriter spans(out);
     Cursor at = Read(in);
     const int size = int(line.size());
@@ -169,6 +176,10 @@ HighlightState HtmlHighlighter::highlightLine(
                 break;
             }
             // "<"
+            if (pos >= stopFrom) {
+                *stoppedAt = pos;
+                return Write(at);
+            }
             const QStringView rest = line.mid(pos);
             if (rest.startsWith(u"<!--")) {
                 spans.Add(pos, 4, HtmlComment);
@@ -293,5 +304,6 @@ HighlightState HtmlHighlighter::highlightLine(
             break;
         }
     }
+    *stoppedAt = size;
     return Write(at);
 }

@@ -34,6 +34,11 @@ public:
 
     HighlightState highlightLine(
         QStringView line, const HighlightState& in, HighlightSpans& out) const override;
+    // Stops before a "<" met between tags: nothing before it looks further
+    // than that "<", and nothing after it looks back.
+    HighlightState highlightUntil(QStringView line, const HighlightState& in, qsizetype stopFrom,
+        qsizetype* stoppedAt, HighlightSpans& out) const override;
+    bool StopsInsideLines() const override { return true; }
 
     // Whether `name` (any letter case) is an HTML 4.01 or HTML5 element.
     static bool IsKnownTag(QStringView name);

@@ -47,12 +47,9 @@ QByteArray EncodeWindows31J(QStringView text, bool* failed, qsizetype spare)
     return out;
 }
 
-QString DecodeWindows31J(QByteArrayView bytes, bool* failed)
+char16_t* DecodeWindows31JTo(QByteArrayView bytes, char16_t* dst, bool* failed)
 {
     const Windows31JTable& t = Windows31JTable::Get();
-    QString out;
-    out.resize(bytes.size());
-    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     const auto* src = reinterpret_cast<const quint8*>(bytes.data());
     const qsizetype n = bytes.size();
     bool bad = false;
@@ -72,8 +69,16 @@ QString DecodeWindows31J(QByteArrayView bytes, bool* failed)
         }
         *dst++ = c;
     }
-    out.truncate(dst - reinterpret_cast<char16_t*>(out.data()));
     if (failed)
         *failed = bad;
+    return dst;
+}
+
+QString DecodeWindows31J(QByteArrayView bytes, bool* failed)
+{
+    QString out;
+    out.resize(bytes.size());
+    char16_t* begin = reinterpret_cast<char16_t*>(out.data());
+    out.truncate(DecodeWindows31JTo(bytes, begin, failed) - begin);
     return out;
 }

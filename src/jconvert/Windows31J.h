@@ -27,3 +27,6 @@ QByteArray EncodeWindows31J(QStringView text, bool* failed = nullptr, qsizetype 
 // The bytes as text. `failed`, when given, tells whether some byte sequence
 // is not Windows-31J (each such byte becomes U+FFFD).
 QString DecodeWindows31J(QByteArrayView bytes, bool* failed = nullptr);
+// The same written to `dst`, which has room for bytes.size() units (never
+// more are written); returns the end of what was written.
+char16_t* DecodeWindows31JTo(QByteArrayView bytes, char16_t* dst, bool* failed = nullptr);

@@ -27,6 +27,17 @@ HighlightState SchemeHighlighter::highlightLine(
     return m_scheme->highlightLine(line, in, out);
 }
 
+HighlightState SchemeHighlighter::highlightUntil(QStringView line, const HighlightState& in,
+    qsizetype stopFrom, qsizetype* stoppedAt, HighlightSpans& out) const
+{
+    if (!m_scheme) {
+        *stoppedAt = line.size();
+        return {};
+    }
+    ++m_linesColoured; // a part of a long line
+    return m_scheme->highlightUntil(line, in, stopFrom, stoppedAt, out);
+}
+
 const std::vector<HighlightInfo>& SchemeHighlighter::Styles() const
 {
     return m_scheme ? m_scheme->Styles() : m_styles;

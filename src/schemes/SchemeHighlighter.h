@@ -33,6 +33,9 @@ public:
 
     HighlightState highlightLine(
         QStringView line, const HighlightState& in, HighlightSpans& out) const override;
+    HighlightState highlightUntil(QStringView line, const HighlightState& in, qsizetype stopFrom,
+        qsizetype* stoppedAt, HighlightSpans& out) const override;
+    bool StopsInsideLines() const override { return m_scheme && m_scheme->StopsInsideLines(); }
     const std::vector<HighlightInfo>& Styles() const override;
     const HighlightScheme& Engine() const override;
 

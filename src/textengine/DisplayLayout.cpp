@@ -1,11 +1,14 @@
 #include "textengine/DisplayLayout.h"
 
 #include "textengine/FontWidths.h"
+#include "textengine/LinesReplacedMap.h"
 #include "textengine/TextStore.h"
 
 #include <QTextOption>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -15,8 +18,62 @@ constexpr qreal kUnbounded = 1e9;
 constexpr qsizetype kKeptLines = 4;
 // A long line without wrap is laid out in pieces of about this many units.
 constexpr qsizetype kPieceUnits = 1024;
+// A long line coloured in parts is coloured this far either side of the
+// part on screen, so that a little scrolling needs no colouring.
+constexpr qsizetype kColourSpare = 8192;
+// Past this many edits during a background count, its result is dropped
+// and the count starts again rather than replaying them all.
+constexpr std::size_t kMaxEditsDuringCount = 4096;
 
 } // namespace
+
+// A count running on worker threads over a snapshot of the text: each
+// worker counts one range of lines into its own part.
+struct DisplayLayout::CountJob
+{
+    struct Edit
+    {
+        qsizetype first, removed, inserted;
+    };
+    struct Part
+    {
+        qsizetype first = 0, end = 0;
+        std::vector<quint32> counts; // with wrap
+        qreal widest = 0; // without wrap
+    };
+
+    CountJob(const TextStore& snapshot, const WrapModel& wrapModel, bool wrap)
+        : text(snapshot)
+        , model(wrapModel)
+        , wrapping(wrap)
+    { }
+
+    void Run(Part& part)
+    {
+        QString scratch;
+        if (wrapping)
+            part.counts.reserve(std::size_t(part.end - part.first));
+        for (qsizetype line = part.first; line < part.end; ++line) {
+            if ((line & 255) == 0 && cancel.load(std::memory_order_relaxed))
+                break;
+            const QStringView view = text.LineView(line, scratch);
+            if (wrapping)
+                part.counts.push_back(quint32(qMax(1, model.DisplayLineCount(view))));
+            else
+                part.widest = qMax(part.widest, model.TextWidth(view));
+        }
+    }
+
+    const TextStore text;
+    const WrapModel model;
+    const bool wrapping;
+    std::vector<Part> parts;
+    std::vector<std::thread> threads;
+    std::atomic<bool> cancel {false};
+    std::atomic<int> running {0};
+    std::vector<Edit> edits; // on the layout's thread only
+    bool tooManyEdits = false;
+};
 
 DisplayLayout::DisplayLayout(const TextStore& text)
     : m_text(text)
@@ -60,8 +117,98 @@ void DisplayLayout::SetColourer(Colourer colourer, const std::vector<QTextCharFo
     DropLayouts();
 }
 
+DisplayLayout::~DisplayLayout()
+{
+    CancelCount();
+}
+
+void DisplayLayout::CountInBackground(const TextStore& snapshot, std::function<void()> done)
+{
+    CancelCount();
+    m_job = std::make_unique<CountJob>(snapshot, *m_model, Wrapping());
+    const qsizetype lines = snapshot.LineCount();
+    const int workers = lines < 2 * DisplayLineIndex::kBlock ? 1 : 2;
+    m_job->parts.resize(std::size_t(workers));
+    for (int i = 0; i < workers; ++i) {
+        m_job->parts[std::size_t(i)].first = lines * i / workers;
+        m_job->parts[std::size_t(i)].end = lines * (i + 1) / workers;
+    }
+    m_job->running = workers;
+    CountJob* job = m_job.get();
+    for (int i = 0; i < workers; ++i) {
+        m_job->threads.emplace_back([job, i, done] {
+            job->Run(job->parts[std::size_t(i)]);
+            if (job->running.fetch_sub(1, std::memory_order_acq_rel) == 1
+                && !job->cancel.load(std::memory_order_relaxed))
+                done();
+        });
+    }
+}
+
+void DisplayLayout::CancelCount()
+{
+    if (!m_job)
+        return;
+    m_job->cancel = true;
+    for (std::thread& thread : m_job->threads)
+        thread.join();
+    m_job.reset();
+}
+
+void DisplayLayout::NoteEditForWorkers(qsizetype first, qsizetype removed, qsizetype inserted)
+{
+    if (!m_job || m_job->tooManyEdits)
+        return;
+    if (m_job->edits.size() >= kMaxEditsDuringCount) {
+        m_job->tooManyEdits = true;
+        m_job->edits.clear();
+        return;
+    }
+    m_job->edits.push_back({first, removed, inserted});
+}
+
+bool DisplayLayout::AdoptCount()
+{
+    if (!m_job || m_job->running.load(std::memory_order_acquire) > 0)
+        return AllCounted();
+    for (std::thread& thread : m_job->threads)
+        thread.join();
+    const std::unique_ptr<CountJob> job = std::move(m_job);
+    if (job->tooManyEdits || AllCounted())
+        return AllCounted();
+    const qsizetype lines = m_index.LineCount();
+    if (!job->wrapping) {
+        // Lines edited since were measured when they changed.
+        for (const CountJob::Part& part : job->parts)
+            m_widest = qMax(m_widest, part.widest);
+        m_counted = lines;
+        return true;
+    }
+    std::vector<quint32> counts;
+    counts.reserve(std::size_t(lines));
+    for (CountJob::Part& part : job->parts)
+        counts.insert(counts.end(), part.counts.begin(), part.counts.end());
+    // Lines changed since the snapshot were counted as they changed: a 0
+    // marks them, and their counts come from the index.
+    for (const CountJob::Edit& edit : job->edits) {
+        const auto at = counts.begin() + edit.first;
+        counts.erase(at, at + edit.removed);
+        counts.insert(counts.begin() + edit.first, std::size_t(edit.inserted), 0);
+    }
+    if (qsizetype(counts.size()) != lines)
+        return AllCounted(); // cannot happen; the idle count carries on
+    for (qsizetype line = 0; line < lines; ++line) {
+        if (counts[std::size_t(line)] == 0 || line < m_counted)
+            counts[std::size_t(line)] = m_index.Count(line);
+    }
+    m_index.Assign(std::move(counts));
+    m_counted = lines;
+    return true;
+}
+
 void DisplayLayout::RestartCount()
 {
+    CancelCount();
     m_index.Reset(m_text.LineCount(), 1);
     m_counted = 0;
     m_widest = 0;
@@ -75,8 +222,13 @@ void DisplayLayout::TextReset()
 
 void DisplayLayout::ForgetLayouts(Entry& entry)
 {
-    entry.rows.clear();
-    entry.rows.resize(entry.starts.size());
+    // A row's layout stays until it is next drawn: it is laid out again
+    // only if its colours turn out to differ. A long line's window goes.
+    if (!entry.pieceStarts.empty() || entry.rows.size() != entry.starts.size()) {
+        entry.rows.clear();
+        entry.rows.resize(entry.starts.size());
+    }
+    entry.stale.assign(entry.rows.size(), 1);
     entry.coloured = false;
     entry.spans.clear();
 }
@@ -107,20 +259,9 @@ quint32 DisplayLayout::Measure(qsizetype line, QString& scratch)
 
 void DisplayLayout::LinesReplaced(qsizetype first, qsizetype removed, qsizetype inserted)
 {
-    if (removed == 1 && inserted == 1) {
-        m_cache.erase(first);
-    } else {
-        // Lines after the change move by the difference.
-        std::unordered_map<qsizetype, Entry> kept;
-        for (auto& [line, entry] : m_cache) {
-            if (line < first)
-                kept.emplace(line, std::move(entry));
-            else if (line >= first + removed)
-                kept.emplace(line + inserted - removed, std::move(entry));
-        }
-        m_cache.swap(kept);
-    }
+    LinesReplacedIn(m_cache, first, removed, inserted);
     m_index.LinesReplaced(first, removed, inserted, 1);
+    NoteEditForWorkers(first, removed, inserted);
     // The changed lines are counted now, so that the rows around the caret
     // stay exact while the rest of the count goes on.
     // A few lines (typing) get their breaks kept for the repaint that
@@ -147,16 +288,58 @@ void DisplayLayout::LineEdited(
     qsizetype line, qsizetype column, qsizetype removed, qsizetype inserted)
 {
     const auto it = m_cache.find(line);
+    if (!Wrapping() && it != m_cache.end() && !it->second.pieceStarts.empty() && !it->second.hasTabs
+        && m_text.LineLength(line) >= kWindowedFrom) {
+        // A long line without wrap: only the pieces around the edit are
+        // measured again, unless a tab came in.
+        Entry& entry = it->second;
+        QString scratch;
+        const QStringView text = m_text.LineView(line, scratch);
+        if (!text.mid(column, inserted).contains(u'\t')) {
+            RepieceAround(entry, text, column, removed, inserted);
+            ForgetLayouts(entry);
+            m_widest = qMax(m_widest, entry.pieceWidth);
+            NoteEditForWorkers(line, 1, 1);
+            return;
+        }
+    }
     if (!Wrapping() || it == m_cache.end() || it->second.starts.empty()) {
         LinesReplaced(line, 1, 1);
         return;
     }
     Entry& entry = it->second;
     QString scratch;
-    m_model->Rebreak(
-        m_text.LineView(line, scratch), column, removed, inserted, entry.starts, entry.clean);
+    const QStringView text = m_text.LineView(line, scratch);
+    const std::vector<int> oldStarts = entry.starts;
+    std::vector<std::unique_ptr<QTextLayout>> oldRows = std::move(entry.rows);
+    m_model->Rebreak(text, column, removed, inserted, entry.starts, entry.clean);
+    // Rows whose text the edit did not touch keep their layouts (checked
+    // for colour when drawn): a key re-lays out the rows it changed, not
+    // every row of a long line on screen.
+    const qsizetype delta = inserted - removed;
+    const auto endOf = [](const std::vector<int>& starts, std::size_t row, qsizetype length) {
+        return row + 1 < starts.size() ? qsizetype(starts[row + 1]) : length;
+    };
+    entry.rows.clear();
+    entry.rows.resize(entry.starts.size());
+    for (std::size_t row = 0; row < entry.starts.size() && !oldRows.empty(); ++row) {
+        const qsizetype start = entry.starts[row];
+        const qsizetype end = endOf(entry.starts, row, text.size());
+        qsizetype shift = 0;
+        if (end > column && start < column + inserted)
+            continue; // the edit is in this row
+        if (start >= column + inserted)
+            shift = delta;
+        const auto old = std::lower_bound(oldStarts.begin(), oldStarts.end(), int(start - shift));
+        if (old == oldStarts.end() || *old != start - shift)
+            continue;
+        const std::size_t oldRow = std::size_t(old - oldStarts.begin());
+        if (oldRow < oldRows.size() && endOf(oldStarts, oldRow, text.size() - delta) == end - shift)
+            entry.rows[row] = std::move(oldRows[oldRow]);
+    }
     ForgetLayouts(entry);
     m_index.Set(line, quint32(entry.starts.size()));
+    NoteEditForWorkers(line, 1, 1);
 }
 
 bool DisplayLayout::CountSome(QDeadlineTimer deadline)
@@ -223,15 +406,21 @@ int DisplayLayout::RowOf(qsizetype line, qsizetype column)
     return int(it - starts.begin()) - 1;
 }
 
-void DisplayLayout::Colour(qsizetype line, Entry& entry)
+void DisplayLayout::Colour(qsizetype line, Entry& entry, qsizetype from, qsizetype to)
 {
-    if (entry.coloured)
+    if (entry.coloured && from >= entry.colouredRange.from && to <= entry.colouredRange.to)
         return;
-    // Colouring reads the whole line, once per change of it.
+    // A short line is coloured whole, once per change of it; a long one
+    // may be coloured only around what is asked, with room for scrolling.
     entry.spans.clear();
     QString scratch;
+    const QStringView text = m_text.LineView(line, scratch);
+    entry.colouredRange
+        = {qMax<qsizetype>(0, from - kColourSpare), qMin(text.size(), to + kColourSpare)};
     if (m_colourer)
-        m_colourer(line, m_text.LineView(line, scratch), entry.spans);
+        m_colourer(line, text, entry.colouredRange, entry.spans);
+    else
+        entry.colouredRange = {0, text.size()};
     entry.coloured = true;
     entry.ordered = std::adjacent_find(entry.spans.cbegin(), entry.spans.cend(),
                         [](const auto& a, const auto& b) { return b.start < a.start + a.length; })
@@ -249,6 +438,19 @@ std::unique_ptr<QTextLayout> DisplayLayout::LayOut(
     option.setTabStopDistance(kTabStop);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
+    layout->setFormats(Formats(entry, start, end));
+    layout->beginLayout();
+    QTextLine textLine = layout->createLine();
+    if (textLine.isValid()) {
+        textLine.setPosition(QPointF(x, 0));
+        textLine.setLineWidth(kUnbounded);
+    }
+    layout->endLayout();
+    return layout;
+}
+
+QList<QTextLayout::FormatRange> DisplayLayout::Formats(const Entry& entry, int start, int end) const
+{
     // Spans in order along the line (as the engines give them) let a long
     // line's row find its own by binary search.
     QList<QTextLayout::FormatRange> formats;
@@ -263,15 +465,7 @@ std::unique_ptr<QTextLayout> DisplayLayout::LayOut(
         if (from < to && span->style >= 0 && span->style < formatCount)
             formats.append({from - start, to - from, (*m_formats)[std::size_t(span->style)]});
     }
-    layout->setFormats(formats);
-    layout->beginLayout();
-    QTextLine textLine = layout->createLine();
-    if (textLine.isValid()) {
-        textLine.setPosition(QPointF(x, 0));
-        textLine.setLineWidth(kUnbounded);
-    }
-    layout->endLayout();
-    return layout;
+    return formats;
 }
 
 void DisplayLayout::MeasurePieces(qsizetype line, Entry& entry)
@@ -279,7 +473,48 @@ void DisplayLayout::MeasurePieces(qsizetype line, Entry& entry)
     QString scratch;
     const QStringView text = m_text.LineView(line, scratch);
     entry.hasTabs = text.contains(u'\t');
-    m_widest = qMax(m_widest, m_model->Pieces(text, kPieceUnits, entry.pieceStarts, entry.pieceX));
+    entry.pieceWidth = m_model->Pieces(text, kPieceUnits, entry.pieceStarts, entry.pieceX);
+    m_widest = qMax(m_widest, entry.pieceWidth);
+}
+
+void DisplayLayout::RepieceAround(
+    Entry& entry, QStringView text, qsizetype column, qsizetype removed, qsizetype inserted)
+{
+    std::vector<int>& starts = entry.pieceStarts;
+    std::vector<qreal>& xs = entry.pieceX;
+    const qsizetype delta = inserted - removed;
+    // The piece the edit starts in, and the first one that starts after the
+    // removed text: its first character is untouched, so it still starts a
+    // piece, only elsewhere.
+    const std::size_t first
+        = std::size_t(std::upper_bound(starts.begin(), starts.end(), int(column)) - starts.begin())
+        - 1;
+    std::size_t next = std::size_t(
+        std::lower_bound(starts.begin(), starts.end(), int(column + removed)) - starts.begin());
+    next = std::max(next, first + 1);
+    const qsizetype from = starts[first];
+    const qsizetype end = next < starts.size() ? starts[next] + delta : text.size();
+    std::vector<int> partStarts;
+    std::vector<qreal> partXs;
+    const qreal width
+        = m_model->Pieces(text.mid(from, end - from), kPieceUnits, partStarts, partXs);
+    // Widths add up along a line without tabs: what follows moves by the
+    // change in width.
+    const qreal x0 = xs[first];
+    const qreal dx = x0 + width - (next < starts.size() ? xs[next] : entry.pieceWidth);
+    std::vector<int> newStarts(starts.begin(), starts.begin() + qsizetype(first));
+    std::vector<qreal> newXs(xs.begin(), xs.begin() + qsizetype(first));
+    for (std::size_t i = 0; i < partStarts.size(); ++i) {
+        newStarts.push_back(int(from + partStarts[i]));
+        newXs.push_back(x0 + partXs[i]);
+    }
+    for (std::size_t i = next; i < starts.size(); ++i) {
+        newStarts.push_back(int(starts[i] + delta));
+        newXs.push_back(xs[i] + dx);
+    }
+    starts.swap(newStarts);
+    xs.swap(newXs);
+    entry.pieceWidth += dx;
 }
 
 bool DisplayLayout::Windowed(qsizetype line)
@@ -340,7 +575,7 @@ QTextLayout& DisplayLayout::Window(
         return *layout;
     entry.windowStart = starts[std::size_t(first)];
     entry.windowEnd = endOf(after);
-    Colour(line, entry);
+    Colour(line, entry, entry.windowStart, entry.windowEnd);
     layout = LayOut(line, entry, entry.windowStart, entry.windowEnd, xs[std::size_t(first)]);
     return *layout;
 }
@@ -355,19 +590,39 @@ int DisplayLayout::RowTextStart(qsizetype line, int row)
 
 QTextLayout& DisplayLayout::Row(qsizetype line, int row)
 {
+    bool laidOut = false;
+    return RowLayout(line, row, &laidOut);
+}
+
+bool DisplayLayout::RefreshRow(qsizetype line, int row)
+{
+    bool laidOut = false;
+    RowLayout(line, row, &laidOut);
+    return laidOut;
+}
+
+QTextLayout& DisplayLayout::RowLayout(qsizetype line, int row, bool* laidOut)
+{
     if (Windowed(line))
         return Window(line, m_visibleLeft, m_visibleRight, true);
     Entry& entry = EntryOf(line);
     row = qBound(0, row, int(entry.starts.size()) - 1);
     if (entry.rows.size() != entry.starts.size())
         entry.rows.resize(entry.starts.size());
+    if (entry.stale.size() != entry.rows.size())
+        entry.stale.resize(entry.rows.size(), 1);
     std::unique_ptr<QTextLayout>& layout = entry.rows[std::size_t(row)];
-    if (layout)
+    char& stale = entry.stale[std::size_t(row)];
+    if (layout && !stale)
         return *layout;
-    Colour(line, entry);
     const int start = entry.starts[std::size_t(row)];
     const int end = std::size_t(row) + 1 < entry.starts.size() ? entry.starts[std::size_t(row) + 1]
                                                                : int(m_text.LineLength(line));
+    Colour(line, entry, start, end);
+    stale = 0;
+    if (layout && layout->formats() == Formats(entry, start, end))
+        return *layout;
+    *laidOut = true;
     layout = LayOut(line, entry, start, end, 0);
     if (!Wrapping()) {
         const QTextLine textLine = layout->lineAt(0);

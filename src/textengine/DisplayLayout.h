@@ -29,7 +29,16 @@ public:
     // The colouring of one line: spans over its columns, each naming one
     // of the formats given with the colourer (a long line keeps its spans,
     // and only its rows on screen turn them into formats).
-    using Colourer = std::function<void(qsizetype line, QStringView text, HighlightSpans&)>;
+    // The colourer is asked for the columns [range.from, range.to) and may
+    // colour more: it sets `range` to what its spans cover (a long line
+    // coloured in parts covers a little more than asked; other lines all).
+    struct ColourRange
+    {
+        qsizetype from = 0;
+        qsizetype to = 0;
+    };
+    using Colourer = std::function<void(
+        qsizetype line, QStringView text, ColourRange& range, HighlightSpans&)>;
 
     static constexpr qreal kTabStop = 80;
 
@@ -75,6 +84,21 @@ public:
     // The widest line measured so far, without wrap (for the scroll range).
     qreal WidestLine() const { return m_widest; }
 
+    // ---- Counting rows on worker threads (big texts)
+    // Counts every line of `snapshot` (the text as it is now) on worker
+    // threads. `done` runs on the last worker to finish and must bring the
+    // layout's own thread to AdoptCount. Any change of font, width or whole
+    // text cancels the workers.
+    void CountInBackground(const TextStore& snapshot, std::function<void()> done);
+    bool CountingInBackground() const { return m_job != nullptr; }
+    // On the layout's thread, once `done` ran: takes the workers' counts,
+    // carrying over the lines edited since the snapshot. True when every
+    // line is counted now.
+    bool AdoptCount();
+    // Stops the workers and waits for them (a few hundred lines at most).
+    void CancelCount();
+    ~DisplayLayout();
+
     // ---- One line's rows
     // Where its rows start (the first at 0).
     const std::vector<int>& RowStarts(qsizetype line);
@@ -82,6 +106,9 @@ public:
     int RowOf(qsizetype line, qsizetype column);
     // The laid-out row, coloured; valid until the next change or Trim().
     QTextLayout& Row(qsizetype line, int row);
+    // Makes the row's layout current; true when it had to be laid out
+    // again (what is on screen of it may be out of date).
+    bool RefreshRow(qsizetype line, int row);
     qreal XOf(qsizetype line, qsizetype column);
     // The column nearest to x on a row (never the break at its end, which is
     // drawn on the next row).
@@ -109,8 +136,11 @@ private:
         std::vector<int> starts;
         std::vector<char> clean; // per start: WrapModel::Breaks' flags
         std::vector<std::unique_ptr<QTextLayout>> rows;
+        // Per row: its layout's text is right but its colours are unchecked.
+        std::vector<char> stale;
         HighlightSpans spans;
         bool coloured = false;
+        ColourRange colouredRange; // the columns the spans cover
         bool ordered = true; // spans ascending and not overlapping
         // A long line without wrap: its pieces, and the part laid out.
         std::vector<int> pieceStarts;
@@ -118,6 +148,7 @@ private:
         int windowStart = 0;
         int windowEnd = 0;
         bool hasTabs = false; // known with the pieces
+        qreal pieceWidth = 0; // the whole line's
     };
 
     Entry& EntryOf(qsizetype line);
@@ -125,9 +156,17 @@ private:
     // A long line's pieces, whether it holds tabs, and its width for the
     // widest line: one read of the line.
     void MeasurePieces(qsizetype line, Entry& entry);
+    // After an edit of a long line without tabs: measures again only the
+    // pieces the edit touched and moves the rest.
+    void RepieceAround(
+        Entry& entry, QStringView text, qsizetype column, qsizetype removed, qsizetype inserted);
     // Drops a line's layouts and colours, keeping its breaks.
     static void ForgetLayouts(Entry& entry);
-    void Colour(qsizetype line, Entry& entry);
+    // Colours at least the columns [from, to) of the line.
+    void Colour(qsizetype line, Entry& entry, qsizetype from, qsizetype to);
+    QTextLayout& RowLayout(qsizetype line, int row, bool* laidOut);
+    // The formats of the columns [start, end), from the row's start.
+    QList<QTextLayout::FormatRange> Formats(const Entry& entry, int start, int end) const;
     // A row's layout for the columns [start, end), its line placed at x.
     std::unique_ptr<QTextLayout> LayOut(
         qsizetype line, const Entry& entry, int start, int end, qreal x) const;
@@ -137,6 +176,9 @@ private:
     QTextLayout& Window(qsizetype line, qreal left, qreal right, bool exact, qsizetype column = -1);
     void RestartCount();
     void RebuildModel();
+    // Lines [first, first + removed) became `inserted` since the workers'
+    // snapshot: their counts are the layout's own, not the workers'.
+    void NoteEditForWorkers(qsizetype first, qsizetype removed, qsizetype inserted);
     quint32 Measure(qsizetype line, QString& scratch);
 
     const TextStore& m_text;
@@ -152,4 +194,6 @@ private:
     qreal m_visibleLeft = 0;
     qreal m_visibleRight = 0;
     std::unordered_map<qsizetype, Entry> m_cache;
+    struct CountJob;
+    std::unique_ptr<CountJob> m_job;
 };

@@ -1,6 +1,7 @@
 #include "textengine/LineStateStore.h"
 
 #include "highlight/HighlightScheme.h"
+#include "textengine/LinesReplacedMap.h"
 #include "textengine/TextStore.h"
 
 #include <QHashFunctions>
@@ -22,6 +23,7 @@ void LineStateStore::Reset(qsizetype lineCount)
     m_index.clear();
     m_index.emplace(HighlightState(), 0);
     m_frontier = m_dirtyEnd = m_validEnd = 0;
+    m_parts.clear();
 }
 
 LineStateStore::StateId LineStateStore::Intern(const HighlightState& state)
@@ -51,10 +53,40 @@ template <typename F> void LineStateStore::ForIds(F&& f)
         f(m_wide);
 }
 
+void LineStateStore::LineEdited(
+    qsizetype line, qsizetype column, qsizetype removed, qsizetype inserted)
+{
+    const auto it = m_parts.find(line);
+    if (it == m_parts.end()) {
+        LinesReplaced(line, 1, 1);
+        return;
+    }
+    LineCheckpoints kept = std::move(it->second);
+    LinesReplaced(line, 1, 1);
+    kept.Edited(column, removed, inserted);
+    m_parts.emplace(line, std::move(kept));
+}
+
+bool LineStateStore::PartSpans(const TextStore& text, const HighlightScheme& scheme, qsizetype line,
+    qsizetype from, qsizetype to, HighlightSpans& out)
+{
+    if (text.LineLength(line) < kPartsFrom || !scheme.StopsInsideLines() || line > m_frontier)
+        return false;
+    QString scratch;
+    const QStringView view = text.LineView(line, scratch);
+    LineCheckpoints& parts = m_parts[line];
+    if (!parts.UpToDate())
+        parts.Update(scheme, view, StateBefore(line));
+    parts.Spans(scheme, view, from, to, out);
+    return true;
+}
+
 void LineStateStore::LinesReplaced(qsizetype first, qsizetype removed, qsizetype inserted)
 {
     first = qBound<qsizetype>(0, first, LineCount());
     removed = qBound<qsizetype>(0, removed, LineCount() - first);
+    // Long lines below the change move; the replaced ones start afresh.
+    LinesReplacedIn(m_parts, first, removed, inserted);
     // The lines below the edit started from the state the last replaced
     // line ended in; the last new line keeps it, so that colouring can stop
     // there when the line still ends that way.
@@ -125,10 +157,19 @@ qsizetype LineStateStore::Advance(const TextStore& text, const HighlightScheme& 
         if ((done & 15) == 15 && deadline.hasExpired())
             break;
         const qsizetype line = m_frontier;
-        spans.clear();
-        state = scheme.highlightLine(text.LineView(line, scratch), state, spans);
-        if (line == keepLine && kept)
-            kept->swap(spans);
+        const QStringView view = text.LineView(line, scratch);
+        if (view.size() >= kPartsFrom && scheme.StopsInsideLines()) {
+            // Coloured in parts: only from the checkpoint before an edit
+            // until the colouring meets the old one again.
+            state = m_parts[line].Update(scheme, view, state);
+        } else {
+            if (!m_parts.empty())
+                m_parts.erase(line);
+            spans.clear();
+            state = scheme.highlightLine(view, state, spans);
+            if (line == keepLine && kept)
+                kept->swap(spans);
+        }
         const StateId id = Intern(state);
         const bool settles = line >= m_dirtyEnd && line < m_validEnd && Id(line) == id;
         SetId(line, id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "highlight/HighlightTypes.h"
+#include "textengine/LineCheckpoints.h"
 
 #include <QDeadlineTimer>
 #include <QtGlobal>
@@ -33,6 +34,18 @@ public:
     // Lines [first, first + removed) were replaced by `inserted` new lines
     // (a change inside one line is (line, 1, 1)).
     void LinesReplaced(qsizetype first, qsizetype removed, qsizetype inserted);
+    // Within one line, `removed` units at `column` became `inserted`: a long
+    // line coloured in parts keeps its checkpoints before the edit.
+    void LineEdited(qsizetype line, qsizetype column, qsizetype removed, qsizetype inserted);
+
+    // Lines this long are coloured in parts (LineCheckpoints) when the
+    // scheme can stop inside a line.
+    static constexpr qsizetype kPartsFrom = 16384;
+    // The spans of a line coloured in parts, covering at least the columns
+    // [from, to); the line must be at or above the frontier. False when the
+    // line is not coloured in parts (too short, or the scheme cannot).
+    bool PartSpans(const TextStore& text, const HighlightScheme& scheme, qsizetype line,
+        qsizetype from, qsizetype to, HighlightSpans& out);
 
     qsizetype LineCount() const { return qsizetype(m_ids.size()); }
     qsizetype Frontier() const { return m_frontier; }
@@ -74,6 +87,8 @@ private:
     std::vector<quint32> m_wide; // per line, once one does not
     std::vector<HighlightState> m_states; // id 0 is the empty state
     std::unordered_map<HighlightState, StateId, StateHash> m_index;
+    // The long lines coloured in parts, by line.
+    std::unordered_map<qsizetype, LineCheckpoints> m_parts;
 
     // [0, m_frontier): right. [m_frontier, m_dirtyEnd): changed lines that
     // must be coloured again. [m_dirtyEnd, m_validEnd): states that were

@@ -51,3 +51,15 @@ TextArena::~TextArena()
     else
         std::free(m_data);
 }
+
+void AdviseHugePages(void* data, std::size_t bytes)
+{
+    if (bytes < 2 * TextArena::kHugePage)
+        return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first
+        = (begin + TextArena::kHugePage - 1) / TextArena::kHugePage * TextArena::kHugePage;
+    const std::uintptr_t last = (begin + bytes) / TextArena::kHugePage * TextArena::kHugePage;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}

@@ -35,3 +35,7 @@ private:
     bool m_mapped = false;
     bool m_advised = false;
 };
+
+// Offers the whole 2 MiB pages inside [data, data + bytes) of fresh memory
+// to the kernel for huge pages, before anything is written there.
+void AdviseHugePages(void* data, std::size_t bytes);

@@ -24,14 +24,15 @@ public:
     void Append(QStringView text);
     // Decodes `bytes` straight into the block.
     void AppendDecoded(QStringDecoder& decoder, QByteArrayView bytes);
+    // Room for `units` more units; Commit says how many were written.
+    char16_t* Reserve(qsizetype units);
+    void Commit(qsizetype units) { m_size += units; }
     TextStore Finish();
 
     // One pass over a whole text, as SetText takes it.
     static TextStore Load(QStringView text, bool hugePages = true);
 
 private:
-    char16_t* Reserve(qsizetype units);
-
     std::shared_ptr<TextArena> m_arena;
     qsizetype m_size = 0;
     bool m_hugePages = true;

@@ -228,7 +228,15 @@ QStringView TextStore::LineView(qsizetype line, QString& scratch) const
     const Chunk& c = *m_chunks[std::size_t(index)];
     if (end <= chunkStart + c.size)
         return QStringView(c.data + (start - chunkStart), end - start);
-    scratch = Text(start, end - start);
+    // `scratch` shares the joined text; it stays valid whatever the cache
+    // holds next.
+    const std::lock_guard<std::mutex> guard(m_joined.lock);
+    if (m_joined.version != m_version || m_joined.line != line) {
+        m_joined.text = Text(start, end - start);
+        m_joined.version = m_version;
+        m_joined.line = line;
+    }
+    scratch = m_joined.text;
     return scratch;
 }
 

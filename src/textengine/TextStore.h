@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QtGlobal>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -120,7 +121,23 @@ private:
     void Rebuild(); // running totals from the chunk list
     bool EditInPlace(qsizetype index, qsizetype offset, qsizetype removeLength, QStringView text);
 
+    // The last line LineView joined from several chunks: the readers of a
+    // long line after a key (colouring, wrapping, painting) share one copy
+    // instead of joining megabytes each. Versions are never reused, so a
+    // version and a line name one text. Not copied with the store.
+    struct JoinedLine
+    {
+        JoinedLine() = default;
+        JoinedLine(const JoinedLine&) { }
+        JoinedLine& operator=(const JoinedLine&) { return *this; }
+        std::mutex lock;
+        quint64 version = 0;
+        qsizetype line = -1;
+        QString text;
+    };
+
     std::vector<ChunkPtr> m_chunks;
+    mutable JoinedLine m_joined;
     PrefixSums<qsizetype> m_lengths;
     PrefixSums<qsizetype> m_breakCounts;
     qsizetype m_length = 0;

@@ -160,10 +160,19 @@ TEST_P(MemoRepaintLongLine, AnEditedLongLineLooksLikeTheSameTextOpenedAfresh)
     memo.setFocus();
     // Without wrap, far to the right: the view scrolls there.
     memo.SetSelectionStart(wrap ? 200 : 20000);
-    for (const char* typed : {"<!--", "xyz", "-->", "a long word that moves the rows below"}) {
+    // A steady caret, so that what is shown can be compared with a fresh
+    // painting after each key: only the rows a key changed are repainted.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    for (const char* typed :
+        {"<!--", "xyz", "-->", "a long word that moves the rows below", "&amp", ";"}) {
         QTest::keyClicks(memo.viewport(), QString::fromLatin1(typed));
-        QCoreApplication::processEvents();
+        const QImage shown = Shown(memo);
+        EXPECT_TRUE(shown == PaintedAfresh(memo)) << "stale pixels after typing " << typed;
     }
+    QTest::keyClick(memo.viewport(), Qt::Key_Left);
+    QTest::keyClick(memo.viewport(), Qt::Key_Left);
+    EXPECT_TRUE(Shown(memo) == PaintedAfresh(memo)) << "stale pixels after the caret moved";
+    QGuiApplication::styleHints()->setCursorFlashTime(1000);
     QTest::keyClick(memo.viewport(), Qt::Key_Backspace);
     QTest::keyClicks(memo.viewport(), QStringLiteral("<!-- open to the end"));
     QCoreApplication::processEvents();

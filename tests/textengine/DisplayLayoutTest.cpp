@@ -6,8 +6,11 @@
 #include "textengine/TextStore.h"
 
 #include <QTextLayout>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -74,3 +77,81 @@ TEST(DisplayLayout, ALongLineWithTabsIsLaidOutWhole)
 }
 
 } // namespace
+
+// A big text's rows are counted on worker threads over a snapshot while the
+// text goes on changing: what they count, with the edits made meanwhile
+// carried over, must equal a count of the text as it ends up.
+TEST(DisplayLayout, ACountOnWorkersCarriesOverTheEditsMadeMeanwhile)
+{
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(13);
+    std::mt19937 rng(11);
+    const auto pick
+        = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    for (const qreal width : {300.0, 0.0}) {
+        SCOPED_TRACE(width);
+        TextStore text(RandomText(rng, 1500000));
+        DisplayLayout layout(text);
+        layout.SetFont(font);
+        layout.SetWrapWidth(width);
+        std::atomic<bool> done {false};
+        layout.CountInBackground(text, [&done] { done = true; });
+        ASSERT_TRUE(layout.CountingInBackground());
+
+        for (int step = 0; step < 60; ++step) {
+            qsizetype at = pick(0, int(text.Length()));
+            const qsizetype length = qMin<qsizetype>(pick(0, 300), text.Length() - at);
+            const QString insert = RandomText(rng, pick(0, 120));
+            const qsizetype first = text.LineOf(at);
+            const qsizetype removed = text.LineOf(at + length) - first + 1;
+            const qsizetype linesBefore = text.LineCount();
+            if (step % 3 == 0 && !insert.contains(u'\n') && removed == 1) {
+                // An edit inside one line that the layout has broken already.
+                layout.RowCount(first);
+                const qsizetype column = at - text.LineStart(first);
+                text.Replace(at, length, insert);
+                layout.LineEdited(first, column, length, insert.size());
+            } else {
+                text.Replace(at, length, insert);
+                layout.LinesReplaced(first, removed, removed + text.LineCount() - linesBefore);
+            }
+        }
+        for (int i = 0; i < 6000 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(done);
+        EXPECT_TRUE(layout.AdoptCount());
+        EXPECT_FALSE(layout.CountingInBackground());
+
+        DisplayLayout fresh(text);
+        fresh.SetFont(font);
+        fresh.SetWrapWidth(width);
+        fresh.CountAll();
+        ASSERT_EQ(layout.Total(), fresh.Total());
+        for (qsizetype line = 0; line < text.LineCount(); ++line)
+            ASSERT_EQ(layout.FirstRowOf(line), fresh.FirstRowOf(line)) << "line " << line;
+        EXPECT_EQ(layout.WidestLine(), fresh.WidestLine());
+    }
+}
+
+// Changing the width while workers count stops them; nothing they counted
+// for the old width is taken.
+TEST(DisplayLayout, ANewWidthCancelsTheWorkersCount)
+{
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(13);
+    std::mt19937 rng(12);
+    TextStore text(RandomText(rng, 400000));
+    DisplayLayout layout(text);
+    layout.SetFont(font);
+    layout.SetWrapWidth(200);
+    layout.CountInBackground(text, [] {});
+    layout.SetWrapWidth(500);
+    EXPECT_FALSE(layout.CountingInBackground());
+    EXPECT_FALSE(layout.AllCounted());
+    layout.CountAll();
+    DisplayLayout fresh(text);
+    fresh.SetFont(font);
+    fresh.SetWrapWidth(500);
+    fresh.CountAll();
+    EXPECT_EQ(layout.Total(), fresh.Total());
+}

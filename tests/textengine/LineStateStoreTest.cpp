@@ -1,4 +1,5 @@
 #include "textengine/LineStateStore.h"
+#include "highlight/HtmlHighlighter.h"
 #include "highlight/SchemeRender.h"
 #include "textengine/TextStore.h"
 
@@ -125,4 +126,89 @@ TEST(LineStateStore, AnEditThatChangesNoStateColoursOnlyALineOrTwo)
     const auto expected = FromScratch(text, *named.scheme);
     for (qsizetype line = 0; line < text.LineCount(); ++line)
         ASSERT_EQ(states.StateAfter(line), expected[std::size_t(line)]) << line;
+}
+
+namespace {
+
+// The style of each column of `length` columns, from spans.
+std::vector<int> StylePerColumn(const HighlightSpans& spans, qsizetype length)
+{
+    std::vector<int> styles(std::size_t(length), -1);
+    for (const HighlightSpan& s : spans) {
+        for (qsizetype c = qMax(0, s.start); c < qMin<qsizetype>(length, s.start + s.length); ++c)
+            styles[std::size_t(c)] = s.style;
+    }
+    return styles;
+}
+
+} // namespace
+
+// A long HTML line is coloured in parts from checkpoints: after any edit,
+// its end state and the colours of any part of it must be those of the
+// whole line coloured at once.
+TEST(LineStateStore, ALongLineColouredInPartsMatchesTheWholeLineAfterRandomEdits)
+{
+    HtmlHighlighter html;
+    QString page = Golden("page.html");
+    ASSERT_FALSE(page.isEmpty());
+    page.replace(u'\n', u' ');
+    QString longLine;
+    while (longLine.size() < 3 * LineStateStore::kPartsFrom)
+        longLine += page;
+    TextStore text(
+        QStringLiteral("<div class=\"open\n") + longLine + QStringLiteral("\nafter <b>x</b>"));
+    LineStateStore states;
+    states.Reset(text.LineCount());
+    states.Advance(text, html, text.LineCount());
+    ASSERT_TRUE(html.StopsInsideLines());
+
+    std::mt19937 rng(26);
+    const auto pick
+        = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const QString pieces[] = {QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<!--"),
+        QStringLiteral("-->"), QStringLiteral("&amp"), QStringLiteral(";"), QStringLiteral("\""),
+        QStringLiteral("<script>"), QStringLiteral("</script>"), QStringLiteral("x y"),
+        QStringLiteral("<p a='"), QString()};
+    QString scratch;
+    for (int step = 0; step < 120; ++step) {
+        if (step % 10 == 9) {
+            // The line above changes the state the long line starts in.
+            const QString put
+                = step % 20 == 9 ? QStringLiteral("<div>") : QStringLiteral("<div a=\"");
+            const qsizetype length = text.LineLength(0);
+            text.Replace(0, length, put);
+            states.LinesReplaced(0, 1, 1);
+        } else {
+            const qsizetype start = text.LineStart(1);
+            const qsizetype length = text.LineLength(1);
+            // Edits cluster around a few places, as typing does.
+            const qsizetype column
+                = step % 3 ? pick(0, int(length)) : qMin<qsizetype>(length, 40000 + step);
+            const qsizetype removed = qMin<qsizetype>(pick(0, 6), length - column);
+            const QString& put = pieces[pick(0, std::size(pieces) - 1)];
+            text.Replace(start + column, removed, put);
+            states.LineEdited(1, column, removed, put.size());
+        }
+        states.Advance(text, html, text.LineCount());
+        ASSERT_TRUE(states.Complete());
+        const std::vector<HighlightState> expected = FromScratch(text, html);
+        for (qsizetype line = 0; line < text.LineCount(); ++line)
+            ASSERT_TRUE(states.StateAfter(line) == expected[std::size_t(line)])
+                << "step " << step << " line " << line;
+
+        const QStringView line = text.LineView(1, scratch);
+        HighlightSpans whole;
+        html.highlightLine(line, states.StateBefore(1), whole);
+        const std::vector<int> wholeStyles = StylePerColumn(whole, line.size());
+        for (int window = 0; window < 3; ++window) {
+            const qsizetype from = pick(0, int(line.size()) - 1);
+            const qsizetype to = qMin<qsizetype>(line.size(), from + pick(1, 3000));
+            HighlightSpans part;
+            ASSERT_TRUE(states.PartSpans(text, html, 1, from, to, part));
+            const std::vector<int> partStyles = StylePerColumn(part, line.size());
+            for (qsizetype c = from; c < to; ++c)
+                ASSERT_EQ(partStyles[std::size_t(c)], wholeStyles[std::size_t(c)])
+                    << "step " << step << " column " << c;
+        }
+    }
 }

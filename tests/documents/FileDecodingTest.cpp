@@ -1,0 +1,128 @@
+// Reading a file's bytes block by block into the editor's store: the text,
+// the checks and the format must come out as if the file were read whole,
+// wherever the blocks are cut.
+#include "documents/TextCodec.h"
+#include "jconvert/JConvert.h"
+#include "textengine/TextLoader.h"
+
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Sjis(const QString& text)
+{
+    QStringEncoder encoder("windows-31j");
+    return encoder.encode(text);
+}
+
+QByteArray Jis(const QByteArray& sjis)
+{
+    const std::string jis = SjisToJis(std::string_view(sjis.data(), size_t(sjis.size())));
+    return QByteArray(jis.data(), qsizetype(jis.size()));
+}
+
+QByteArray Euc(const QByteArray& sjis)
+{
+    const std::string euc = SjisToEuc(std::string_view(sjis.data(), size_t(sjis.size())));
+    return QByteArray(euc.data(), qsizetype(euc.size()));
+}
+
+struct Case
+{
+    const char* name;
+    QByteArray bytes;
+    QString text; // as the editor holds it: LF between lines, none after the last
+    const char* encoding;
+    bool exact;
+    bool savesBack;
+    const char* forced = ""; // an encoding chosen by the user
+};
+
+std::vector<Case> Cases()
+{
+    const QString japanese = QStringLiteral("日本語のテキスト、半角ｶﾅも");
+    const QByteArray longLine = QString(japanese + QStringLiteral("abc")).repeated(40).toUtf8();
+    return {
+        {"utf8 lf", QStringLiteral("一行目\n二行目\n").toUtf8(), QStringLiteral("一行目\n二行目"),
+            "UTF8", true, true},
+        {"utf8 crlf, no final break", QStringLiteral("一\r\n二\r\n三").toUtf8(),
+            QStringLiteral("一\n二\n三"), "UTF8", true, false},
+        {"utf8 bom, a second U+FEFF and a pair",
+            QByteArray(kUtf8Bom) + QStringLiteral("\uFEFFa😀\n").toUtf8(),
+            QStringLiteral("\uFEFFa😀"), "UTF8", true, true},
+        {"one long utf8 line", longLine + "\n", QString::fromUtf8(longLine), "UTF8", true, true},
+        {"utf8 with a bad byte",
+            QByteArray("\xE6\x97\xA5\n\xFF\n") + QStringLiteral("日本\n").toUtf8(),
+            QStringLiteral("日\n\uFFFD\n日本"), "UTF8", false, false, "UTF8"},
+        {"utf8 with mixed breaks", QStringLiteral("日\r\n本\n語\r").toUtf8(),
+            QStringLiteral("日\n本\n語"), "UTF8", false, false},
+        {"utf8 with U+2029", QStringLiteral("日\u2029本\n").toUtf8(), QStringLiteral("日\u2029本"),
+            "UTF8", false, false},
+        {"cut at 0x1A", QStringLiteral("日本\n").toUtf8() + "\x1A" + "rest\n",
+            QStringLiteral("日本"), "UTF8", false, false},
+        {"shift_jis crlf",
+            Sjis(japanese + QStringLiteral("\r\n") + japanese + QStringLiteral("\r\n")),
+            japanese + QLatin1Char('\n') + japanese, "SJIS", true, true},
+        {"euc", Euc(Sjis(japanese + QStringLiteral("\n二行目\n"))),
+            japanese + QStringLiteral("\n二行目"), "EUC", true, true},
+        // 7-bit JIS has no half-width katakana.
+        {"jis", Jis(Sjis(QStringLiteral("日本語のテキスト\n二行目\n"))),
+            QStringLiteral("日本語のテキスト\n二行目"), "JIS", true, true},
+        // Written elsewhere: kanji opened with ESC $ @, which saving spells ESC $ B.
+        {"jis from elsewhere", Jis(Sjis(QStringLiteral("日本語\n"))).replace("\x1B$B", "\x1B$@"),
+            QStringLiteral("日本語"), "JIS", true, false},
+        {"ascii lf cr", QByteArray("ab\n\rcd\n\r"), QStringLiteral("ab\ncd"), "none", true, true},
+        {"a lone break", QByteArray("\r\n"), QString(), "none", true, true},
+        {"empty", QByteArray(), QString(), "none", true, true},
+    };
+}
+
+QString Loaded(const Case& c, qsizetype blockBytes, DecodedFile* decoded)
+{
+    TextLoader loader(c.bytes.size(), false);
+    *decoded = DecodeFileInto(c.bytes, loader, QString::fromLatin1(c.forced), blockBytes);
+    return loader.Finish().Text();
+}
+
+} // namespace
+
+TEST(FileDecoding, BlocksOfAnySizeReadAsTheWholeFile)
+{
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const DecodedFile whole = DecodeFile(c.bytes, QString::fromLatin1(c.forced));
+        EXPECT_EQ(whole.format.encoding, QLatin1String(c.encoding));
+        EXPECT_EQ(whole.exact, c.exact) << qPrintable(whole.problem);
+        EXPECT_EQ(whole.savesBack, c.savesBack);
+        EXPECT_EQ(whole.length, whole.text.size());
+        for (const qsizetype block : {1, 2, 3, 5, 16, 1 << 20}) {
+            SCOPED_TRACE(block);
+            DecodedFile decoded;
+            EXPECT_EQ(Loaded(c, block, &decoded), c.text);
+            EXPECT_EQ(decoded.format.encoding, whole.format.encoding);
+            EXPECT_EQ(decoded.format.bom, whole.format.bom);
+            EXPECT_EQ(decoded.format.lineEnd, whole.format.lineEnd);
+            EXPECT_EQ(decoded.exact, whole.exact);
+            EXPECT_EQ(decoded.savesBack, whole.savesBack);
+            EXPECT_EQ(decoded.problem, whole.problem);
+            EXPECT_EQ(decoded.length, whole.length);
+        }
+    }
+}
+
+// A document whose bytes are not kept must save to those very bytes.
+TEST(FileDecoding, WhatSavesBackEncodesToTheSameBytes)
+{
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        DecodedFile decoded;
+        const QString text = Loaded(c, 3, &decoded);
+        QByteArray saved = EncodeText(text, decoded.format);
+        if (text.isEmpty() && decoded.length > 0)
+            saved += LineEndBytes(decoded.format.lineEnd); // a file that was one line break
+        if (decoded.savesBack) {
+            EXPECT_EQ(saved.toHex(), c.bytes.toHex());
+        }
+    }
+}
