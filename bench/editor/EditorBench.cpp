@@ -211,6 +211,9 @@ int main(int argc, char** argv)
         Prepare(memo, false, true);
         memo.SetText(ReadText(path));
         memo.viewport()->repaint();
+        // The replace starts in a document that is done opening.
+        while (!memo.DisplayLinesKnown())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const bool wildcard = mode == "wildcard";
         const QString word = wildcard ? QStringLiteral("*") : QString::fromUtf8(arg(3));
         const QString text = QString::fromUtf8(wildcard ? arg(3) : arg(4));
@@ -225,9 +228,14 @@ int main(int argc, char** argv)
             lengths.push_back(KivoSearchUnit::HitLength(i));
         }
         const QString texts[] = {text};
+        const qint64 found = t.elapsed();
         memo.ReplaceEach(starts, lengths, texts);
+        const qint64 replaced = t.elapsed();
         memo.viewport()->repaint();
         const qint64 ms = t.elapsed();
+        if (qEnvironmentVariableIsSet("KIVO_BENCH_PHASES"))
+            std::fprintf(stderr, "find %lld replace %lld repaint %lld\n", (long long)found,
+                (long long)(replaced - found), (long long)(ms - replaced));
         memo.Undo();
         const bool undone = memo.Text() == whole;
         std::printf("%lld %zu %s\n", static_cast<long long>(ms), starts.size(),

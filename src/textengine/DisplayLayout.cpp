@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +140,9 @@ void DisplayLayout::CountInBackground(const TextStore& snapshot, std::function<v
     CountJob* job = m_job.get();
     for (int i = 0; i < workers; ++i) {
         m_job->threads.emplace_back([job, i, done] {
+            // The count takes what the window leaves: typing and painting
+            // come first when both cores are busy.
+            setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
             job->Run(job->parts[std::size_t(i)]);
             if (job->running.fetch_sub(1, std::memory_order_acq_rel) == 1
                 && !job->cancel.load(std::memory_order_relaxed))
