@@ -131,11 +131,22 @@ int main(int argc, char** argv)
         {
             MemoEditor memo;
             memo.SetText(text);
-            QElapsedTimer t;
-            t.start();
-            const TextStore copy = memo.Snapshot();
-            std::printf("# %d MB: the snapshot a write takes: %.3f ms (%lld chars)\n", mb,
-                double(t.nsecsElapsed()) / 1e6, static_cast<long long>(copy.Length()));
+            // The first copy after opening also pays for one-off allocations;
+            // a writer takes them over and over, so the median is the figure.
+            std::vector<double> ms;
+            qsizetype length = 0;
+            for (int i = 0; i < 9; ++i) {
+                QElapsedTimer t;
+                t.start();
+                const TextStore copy = memo.Snapshot();
+                ms.push_back(double(t.nsecsElapsed()) / 1e6);
+                length = copy.Length();
+            }
+            const double first = ms.front();
+            std::sort(ms.begin(), ms.end());
+            std::printf("# %d MB: the snapshot a write takes: %.3f ms median, %.3f ms the first "
+                        "time (%lld chars)\n",
+                mb, ms[ms.size() / 2], first, static_cast<long long>(length));
         }
         for (const bool bursts : {true, false}) {
             const Figures off = Type(text, false, bursts, keys);

@@ -127,6 +127,7 @@ FileEncoding DecideFileEncoding(QByteArrayView bytes)
     } else if (IsValidUtf8(bytes, &multiByte) && (hasBom || multiByte)) {
         out.encoding = QStringLiteral("UTF8");
         out.bom = hasBom;
+        out.validUtf8 = true;
     } else {
         out.japaneseCode = DetectJapaneseCode(view);
         out.encoding = EncodingNameFor(out.japaneseCode);
@@ -249,6 +250,7 @@ DecodedFile DecodeBlocks(
 
     const bool hasBom = bytes.startsWith(QByteArrayView(kUtf8Bom, 3));
     DecodeRoad road = DecodeRoad::Windows31J;
+    bool wellFormed = false;
     std::string sjis;
     const auto roadFor = [&](const QString& encoding) {
         if (encoding == QLatin1String("UTF8"))
@@ -271,6 +273,7 @@ DecodedFile DecodeBlocks(
         const FileEncoding decided = DecideFileEncoding(bytes);
         out.format.encoding = decided.encoding;
         out.format.bom = decided.bom;
+        wellFormed = decided.validUtf8;
         if (decided.japaneseCode < 0) {
             road = roadFor(decided.encoding);
         } else if (const SjisConverter toSjis
@@ -323,7 +326,10 @@ DecodedFile DecodeBlocks(
         decodeError = decodeError || error;
         if (odd.isNull())
             odd = FirstCharacterTheEditorCannotHold(units);
-        if (same && !decodeError && odd.isNull() && !out.cutAt1A && !breaks.mixed())
+        // Well-formed UTF-8 decodes to code points that encode back to the
+        // very same bytes; anything else is encoded again to be sure.
+        if (same && !decodeError && odd.isNull() && !out.cutAt1A && !breaks.mixed()
+            && !(utf8 && wellFormed))
             same = EncodeCharacters(units, blockFormat, nullptr, 0) == block;
     }
 

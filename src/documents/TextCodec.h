@@ -47,6 +47,7 @@ struct FileEncoding
     QString encoding; // "SJIS", "EUC", "JIS", "UTF8" or "none"
     bool bom = false;
     int japaneseCode = -1; // the classification, when it decided
+    bool validUtf8 = false; // the bytes were checked to be well-formed UTF-8
 };
 FileEncoding DecideFileEncoding(QByteArrayView bytes);
 

@@ -8,10 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <sys/resource.h>
-#include <sys/syscall.h>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -140,9 +139,11 @@ void DisplayLayout::CountInBackground(const TextStore& snapshot, std::function<v
     CountJob* job = m_job.get();
     for (int i = 0; i < workers; ++i) {
         m_job->threads.emplace_back([job, i, done] {
-            // The count takes what the window leaves: typing and painting
-            // come first when both cores are busy.
-            setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+            // The count takes only what the window leaves: the kernel runs
+            // an idle-class thread when nothing else wants the core, and
+            // puts it aside the moment typing or painting does.
+            const sched_param idle {};
+            pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
             job->Run(job->parts[std::size_t(i)]);
             if (job->running.fetch_sub(1, std::memory_order_acq_rel) == 1
                 && !job->cancel.load(std::memory_order_relaxed))
