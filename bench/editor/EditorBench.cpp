@@ -219,8 +219,9 @@ int main(int argc, char** argv)
         const QString text = QString::fromUtf8(wildcard ? arg(3) : arg(4));
         QElapsedTimer t;
         t.start();
-        const QString whole = memo.Text();
-        KivoSearchUnit::FindMatches(word, whole, true, wildcard);
+        // The search reads the text the way the search panel does.
+        const WholeText whole(memo.Snapshot());
+        KivoSearchUnit::FindMatches(word, whole.View(), true, wildcard);
         std::vector<int> starts;
         std::vector<int> lengths;
         for (int i = 0; i < KivoSearchUnit::HitCount(); ++i) {
@@ -237,7 +238,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "find %lld replace %lld repaint %lld\n", (long long)found,
                 (long long)(replaced - found), (long long)(ms - replaced));
         memo.Undo();
-        const bool undone = memo.Text() == whole;
+        const bool undone = memo.Text() == whole.View();
         std::printf("%lld %zu %s\n", static_cast<long long>(ms), starts.size(),
             undone ? "one-undo-step" : "NOT-UNDONE-IN-ONE-STEP");
     } else if (mode == "snapshot") {

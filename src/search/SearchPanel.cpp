@@ -59,7 +59,8 @@ bool SearchPanel::FindInCurrent(const QString& searchText)
         memo->Id(), memo->TextVersion(), searchText, Options(), SearchGeneration()};
     if (key == m_lastSearch)
         return HitCount() > 0;
-    const bool found = FindMatches(searchText, memo->Text(), key.options);
+    const WholeText text(memo->Snapshot());
+    const bool found = FindMatches(searchText, text.View(), key.options);
     m_lastSearch = key;
     m_lastSearch.generation = SearchGeneration();
     return found;
@@ -173,14 +174,15 @@ void SearchPanel::Replace(int start, int end)
     MemoEditor* memo = docs.CurrentEditor();
     const int s0 = start;
     const QString replacement = w.MemoReplace->Text();
-    // The search runs off this thread on a copy of the text, and a replace
-    // that takes a while says so; the dialog stays up until the document is
-    // changed.
+    // The search runs off this thread on a snapshot of the text, and a
+    // replace that takes a while says so; the dialog stays up until the
+    // document is changed.
     BusyWork busy(window, QStringLiteral("Replacing..."));
     ReplaceOutcome run;
-    busy.Run([&run, text = memo->Text(), searchText = w.MemoFind->Text(), &replacement,
-                 options = Options(), start,
-                 end] { run = RunReplace(text, searchText, replacement, options, start, end); });
+    const WholeText text(memo->Snapshot());
+    busy.Run(
+        [&run, &text, searchText = w.MemoFind->Text(), &replacement, options = Options(), start,
+            end] { run = RunReplace(text.View(), searchText, replacement, options, start, end); });
     if (!run.problem.isEmpty()) {
         // A bad or too costly pattern changes nothing.
         Say(run.problem);

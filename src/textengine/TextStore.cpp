@@ -192,6 +192,22 @@ QChar TextStore::At(qsizetype position) const
     return QChar(m_chunks[std::size_t(index)]->data[position - start]);
 }
 
+bool TextStore::WholeView(QStringView* view) const
+{
+    *view = {};
+    if (m_chunks.empty())
+        return true;
+    const char16_t* const start = m_chunks.front()->data;
+    const char16_t* end = start;
+    for (const ChunkPtr& chunk : m_chunks) {
+        if (chunk->data != end)
+            return false;
+        end += chunk->size;
+    }
+    *view = QStringView(start, end - start);
+    return true;
+}
+
 QString TextStore::Text() const
 {
     return Text(0, m_length);

@@ -58,6 +58,11 @@ public:
     // valid while this store (or a copy) lives unchanged.
     QStringView LineView(qsizetype line, QString& scratch) const;
 
+    // The whole text as one view, when its chunks still lie one after
+    // another in one block (a text as it was read from a file); false once
+    // edits have moved some of it elsewhere.
+    bool WholeView(QStringView* view) const;
+
     // Calls visit(QStringView piece) for each chunk's part of
     // [position, position + length), in order, without joining them.
     template <typename Visit>
@@ -163,3 +168,28 @@ void TextStore::ForEachPiece(qsizetype position, qsizetype length, Visit&& visit
         ++index;
     }
 }
+
+// The whole text of a snapshot as one view, for a reader that needs it in
+// one piece (a search): straight from the store's block when the text still
+// lies there, else joined once. It keeps what it views alive.
+class WholeText
+{
+public:
+    explicit WholeText(const TextStore& text)
+        : m_store(text)
+    {
+        if (!m_store.WholeView(&m_view)) {
+            m_joined = m_store.Text();
+            m_view = m_joined;
+        }
+    }
+    WholeText(const WholeText&) = delete;
+    WholeText& operator=(const WholeText&) = delete;
+
+    QStringView View() const { return m_view; }
+
+private:
+    const TextStore m_store;
+    QString m_joined;
+    QStringView m_view;
+};

@@ -200,8 +200,19 @@ TEST(TextStore, ASnapshotKeepsItsTextWhileTheOriginalChanges)
     EXPECT_EQ(store.UnsharedChunks(), 0) << "a snapshot shares every chunk";
     EXPECT_EQ(snapshot.Version(), store.Version());
 
+    // Read whole in place while the text still lies in its block; once an
+    // edit moves a chunk, a whole view is joined, and the snapshot's stays.
+    const WholeText inPlace(store);
+    EXPECT_EQ(inPlace.View(), loaded);
+    QStringView view;
+    EXPECT_TRUE(store.WholeView(&view));
+    EXPECT_EQ(view.utf16(), inPlace.View().utf16()) << "no copy";
+
     store.Insert(100, QStringLiteral("typed"));
     EXPECT_EQ(store.UnsharedChunks(), 1) << "one key copies one chunk";
+    EXPECT_FALSE(store.WholeView(&view));
+    EXPECT_EQ(WholeText(store).View(), store.Text());
+    EXPECT_EQ(inPlace.View(), loaded);
     EXPECT_NE(snapshot.Version(), store.Version());
     store.Remove(0, 300'000);
     std::vector<qsizetype> starts {10, 20, 30};
