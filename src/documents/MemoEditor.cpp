@@ -273,8 +273,8 @@ void MemoEditor::AfterChange(qsizetype firstLine, qsizetype removedLines, qsizet
     const qsizetype lastChanged = rowsStay ? firstLine + insertedLines - 1 : m_text.LineCount() - 1;
     // An edit inside a long line repaints from its own row on, once the
     // line's colours are known, so that rows above it are only checked.
-    const qsizetype editColumn
-        = inLine && m_text.LineLength(firstLine) >= kLongLine ? inLine->column : 0;
+    const bool longLine = insertedLines == 1 && m_text.LineLength(firstLine) >= kLongLine;
+    const qsizetype editColumn = inLine && longLine ? inLine->column : 0;
     if (editColumn == 0)
         UpdateLines(firstLine, lastChanged);
     if (m_scheme) {
@@ -282,7 +282,6 @@ void MemoEditor::AfterChange(qsizetype firstLine, qsizetype removedLines, qsizet
             m_states->LineEdited(firstLine, inLine->column, inLine->removed, inLine->inserted);
         else
             m_states->LinesReplaced(firstLine, removedLines, insertedLines);
-        const bool longLine = insertedLines == 1 && m_text.LineLength(firstLine) >= kLongLine;
         AdvanceColours(
             kColourAtOnce, QDeadlineTimer::Forever, longLine ? firstLine : -1, editColumn);
         if (!m_states->Complete())

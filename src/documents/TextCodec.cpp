@@ -12,9 +12,9 @@
 
 namespace {
 
-std::string_view View(const QByteArray& bytes)
+std::string_view View(QByteArrayView bytes)
 {
-    return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return std::string_view(bytes.data(), static_cast<size_t>(bytes.size()));
 }
 
 QByteArray Bytes(const std::string& s)
@@ -135,6 +135,21 @@ FileEncoding DecideFileEncoding(QByteArrayView bytes)
     return out;
 }
 
+namespace {
+
+// The encoding unit's conversion to Shift_JIS for an encoding read through
+// it ("EUC", "JIS"), or null for one decoded directly.
+SjisConverter ConverterNamed(const QString& encoding)
+{
+    if (encoding == QLatin1String("EUC"))
+        return EucToSjis;
+    if (encoding == QLatin1String("JIS"))
+        return JisToSjis;
+    return nullptr;
+}
+
+} // namespace
+
 QString DecodeBytesAs(QByteArrayView bytes, const QString& encoding, bool* error)
 {
     if (encoding == QLatin1String("UTF8")) {
@@ -144,14 +159,10 @@ QString DecodeBytesAs(QByteArrayView bytes, const QString& encoding, bool* error
         *error = decoder.hasError();
         return text;
     }
-    const std::string_view view(bytes.data(), static_cast<size_t>(bytes.size()));
-    std::string sjis;
-    if (encoding == QLatin1String("EUC"))
-        sjis = EucToSjis(view);
-    else if (encoding == QLatin1String("JIS"))
-        sjis = JisToSjis(view);
-    else
+    const SjisConverter toSjis = ConverterNamed(encoding);
+    if (!toSjis)
         return DecodeWindows31J(bytes, error);
+    const std::string sjis = toSjis(View(bytes));
     return DecodeWindows31J(
         QByteArrayView(sjis.data(), static_cast<qsizetype>(sjis.size())), error);
 }
@@ -249,39 +260,27 @@ DecodedFile DecodeBlocks(
     out.format.lineEnd = breaks.mostFrequent();
 
     const bool hasBom = bytes.startsWith(QByteArrayView(kUtf8Bom, 3));
-    DecodeRoad road = DecodeRoad::Windows31J;
     bool wellFormed = false;
-    std::string sjis;
-    const auto roadFor = [&](const QString& encoding) {
-        if (encoding == QLatin1String("UTF8"))
-            return DecodeRoad::Utf8;
-        if (encoding == QLatin1String("EUC")) {
-            sjis = EucToSjis(std::string_view(bytes.data(), size_t(bytes.size())));
-            return DecodeRoad::Converted;
-        }
-        if (encoding == QLatin1String("JIS")) {
-            sjis = JisToSjis(std::string_view(bytes.data(), size_t(bytes.size())));
-            return DecodeRoad::Converted;
-        }
-        return DecodeRoad::Windows31J;
-    };
+    SjisConverter toSjis = nullptr;
     if (!forcedEncoding.isEmpty()) {
         out.format.encoding = forcedEncoding;
-        out.format.bom = forcedEncoding == QLatin1String("UTF8") && hasBom;
-        road = roadFor(forcedEncoding);
+        out.format.bom = IsUtf8(forcedEncoding) && hasBom;
+        toSjis = ConverterNamed(forcedEncoding);
     } else {
         const FileEncoding decided = DecideFileEncoding(bytes);
         out.format.encoding = decided.encoding;
         out.format.bom = decided.bom;
         wellFormed = decided.validUtf8;
-        if (decided.japaneseCode < 0) {
-            road = roadFor(decided.encoding);
-        } else if (const SjisConverter toSjis
-            = OpeningConverter(static_cast<JapaneseCode>(decided.japaneseCode))) {
-            // One classification decides both the name and the conversion.
-            sjis = toSjis(std::string_view(bytes.data(), size_t(bytes.size())));
-            road = DecodeRoad::Converted;
-        }
+        // One classification decides both the name and the conversion.
+        toSjis = decided.japaneseCode < 0
+            ? ConverterNamed(decided.encoding)
+            : OpeningConverter(static_cast<JapaneseCode>(decided.japaneseCode));
+    }
+    std::string sjis;
+    DecodeRoad road = IsUtf8(out.format.encoding) ? DecodeRoad::Utf8 : DecodeRoad::Windows31J;
+    if (toSjis) {
+        sjis = toSjis(View(bytes));
+        road = DecodeRoad::Converted;
     }
     const bool jis = out.format.encoding == QLatin1String("JIS");
     out.format.jisAsciiB = jis && bytes.contains("\x1B(B");

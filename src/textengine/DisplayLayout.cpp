@@ -27,6 +27,12 @@ constexpr qsizetype kColourSpare = 8192;
 // and the count starts again rather than replaying them all.
 constexpr std::size_t kMaxEditsDuringCount = 4096;
 
+// Where a row ends: where the next one starts, or at the line's end.
+qsizetype RowEnd(const std::vector<int>& starts, std::size_t row, qsizetype length)
+{
+    return row + 1 < starts.size() ? qsizetype(starts[row + 1]) : length;
+}
+
 } // namespace
 
 // A count running on worker threads over a snapshot of the text: each
@@ -295,8 +301,7 @@ void DisplayLayout::LineEdited(
     qsizetype line, qsizetype column, qsizetype removed, qsizetype inserted)
 {
     const auto it = m_cache.find(line);
-    if (!Wrapping() && it != m_cache.end() && !it->second.pieceStarts.empty() && !it->second.hasTabs
-        && m_text.LineLength(line) >= kWindowedFrom) {
+    if (it != m_cache.end() && !it->second.pieceStarts.empty() && Windowed(line)) {
         // A long line without wrap: only the pieces around the edit are
         // measured again, unless a tab came in.
         Entry& entry = it->second;
@@ -324,14 +329,11 @@ void DisplayLayout::LineEdited(
     // for colour when drawn): a key re-lays out the rows it changed, not
     // every row of a long line on screen.
     const qsizetype delta = inserted - removed;
-    const auto endOf = [](const std::vector<int>& starts, std::size_t row, qsizetype length) {
-        return row + 1 < starts.size() ? qsizetype(starts[row + 1]) : length;
-    };
     entry.rows.clear();
     entry.rows.resize(entry.starts.size());
     for (std::size_t row = 0; row < entry.starts.size() && !oldRows.empty(); ++row) {
         const qsizetype start = entry.starts[row];
-        const qsizetype end = endOf(entry.starts, row, text.size());
+        const qsizetype end = RowEnd(entry.starts, row, text.size());
         qsizetype shift = 0;
         if (end > column && start < column + inserted)
             continue; // the edit is in this row
@@ -341,7 +343,8 @@ void DisplayLayout::LineEdited(
         if (old == oldStarts.end() || *old != start - shift)
             continue;
         const std::size_t oldRow = std::size_t(old - oldStarts.begin());
-        if (oldRow < oldRows.size() && endOf(oldStarts, oldRow, text.size() - delta) == end - shift)
+        if (oldRow < oldRows.size()
+            && RowEnd(oldStarts, oldRow, text.size() - delta) == end - shift)
             entry.rows[row] = std::move(oldRows[oldRow]);
     }
     ForgetLayouts(entry);
@@ -623,8 +626,7 @@ QTextLayout& DisplayLayout::RowLayout(qsizetype line, int row, bool* laidOut)
     if (layout && !stale)
         return *layout;
     const int start = entry.starts[std::size_t(row)];
-    const int end = std::size_t(row) + 1 < entry.starts.size() ? entry.starts[std::size_t(row) + 1]
-                                                               : int(m_text.LineLength(line));
+    const int end = int(RowEnd(entry.starts, std::size_t(row), m_text.LineLength(line)));
     Colour(line, entry, start, end);
     stale = 0;
     if (layout && layout->formats() == Formats(entry, start, end))
