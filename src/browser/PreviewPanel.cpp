@@ -1,17 +1,17 @@
 #include "browser/PreviewPanel.h"
 
-#include "window/FlatButtons.h"
-#include "window/PanelLayout.h"
-#include "window/SidePanel.h"
-#include "window/StatusLine.h"
-#include "window/WindowTree.h"
+#include "browser/PreviewBrowserLoader.h"
 #include "browser/PreviewFiles.h"
-#include "browser/TUIWebBrowser.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
 #include "documents/PathNames.h"
+#include "window/FlatButtons.h"
+#include "window/PanelLayout.h"
+#include "window/SidePanel.h"
+#include "window/StatusLine.h"
+#include "window/WindowTree.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -86,32 +86,32 @@ HostOptions PreviewPanel::FormHostOptions()
     return o;
 }
 
-TUIWebBrowser* PreviewPanel::EnsureBrowser()
+PreviewBrowser* PreviewPanel::EnsureBrowser()
 {
     if (m_browser)
         return m_browser;
-    m_browser = new TUIWebBrowser(m_browserArea);
-    m_browser->setObjectName(QStringLiteral("Browser"));
+    QString error;
+    m_browser = PreviewBrowserLoader::Make(m_browserArea, this, this, error);
+    if (!m_browser) {
+        SayStatus(QStringLiteral("! the preview cannot start: ") + error);
+        return nullptr;
+    }
+    QWidget* widget = m_browser->Widget();
+    widget->setObjectName(QStringLiteral("Browser"));
     m_browser->SetHost(FormHostOptions());
     m_browser->SetDownLoadControl(DefaultDownLoadControl());
-    m_browserArea->layout()->addWidget(m_browser);
-    connect(m_browser, &TUIWebBrowser::OnNavigateComplete2, this,
-        &PreviewPanel::BrowserNavigateComplete2);
-    connect(m_browser, &TUIWebBrowser::OnCommandStateChange, this,
-        &PreviewPanel::BrowserCommandStateChange);
-    connect(m_browser, &TUIWebBrowser::OnTitleChange, this, &PreviewPanel::BrowserTitleChange);
-    connect(m_browser, &TUIWebBrowser::OnStatusTextChange, this,
-        &PreviewPanel::BrowserStatusTextChange);
-    connect(
-        m_browser, &TUIWebBrowser::OnBeforeNavigate2, this, &PreviewPanel::BrowserBeforeNavigate2);
-    connect(m_browser, &TUIWebBrowser::OnPageStuck, this, &PreviewPanel::BrowserPageStuck);
-    connect(m_browser, &TUIWebBrowser::OnExternalLink, this, &PreviewPanel::BrowserExternalLink);
-    connect(m_browser, &TUIWebBrowser::OnFolderRefused, this, [this](const QString& path) {
-        SayStatus(QStringLiteral("! failed to open \"%1\": is a directory").arg(path));
-    });
-    connect(m_browser, &TUIWebBrowser::OnNewWindowRefused, this,
-        [this] { SayStatus(QStringLiteral("! new windows are not opened")); });
+    m_browserArea->layout()->addWidget(widget);
     return m_browser;
+}
+
+void PreviewPanel::BrowserFolderRefused(const QString& path)
+{
+    SayStatus(QStringLiteral("! failed to open \"%1\": is a directory").arg(path));
+}
+
+void PreviewPanel::BrowserNewWindowRefused()
+{
+    SayStatus(QStringLiteral("! new windows are not opened"));
 }
 
 bool PreviewPanel::eventFilter(QObject* watched, QEvent* event)
@@ -158,7 +158,8 @@ void PreviewPanel::IE(const QString& path)
     if (!m_arrivedByLink.isEmpty())
         return;
     m_pending = address;
-    EnsureBrowser()->Navigate2(address);
+    if (PreviewBrowser* browser = EnsureBrowser())
+        browser->Navigate2(address);
 }
 
 // A page reached through a link opens in the editor too. Completions of
@@ -229,9 +230,9 @@ void PreviewPanel::SetRefreshEnabled(bool enabled)
 
 void PreviewPanel::BrowserCommandStateChange(int command, bool enabled)
 {
-    if (command == TUIWebBrowser::kCommandForward)
+    if (command == PreviewBrowser::kCommandForward)
         BtnForward->setEnabled(enabled);
-    else if (command == TUIWebBrowser::kCommandBack)
+    else if (command == PreviewBrowser::kCommandBack)
         BtnBack->setEnabled(enabled);
 }
 

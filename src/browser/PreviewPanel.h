@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/HostOptions.h"
+#include "browser/PreviewBrowser.h"
 
 #include <QObject>
 #include <QString>
@@ -12,14 +13,13 @@ class Documents;
 class PanelLayout;
 class QWidget;
 class TKivoMenuButton;
-class TUIWebBrowser;
 struct WindowTree;
 
 // The Browser panel's body: the strip with back, forward and refresh, and
 // the browser showing the current document's file as saved on disk. The
 // browser (and with it the web engine) is made when the panel is first
-// needed, so a session that never shows the panel never starts the engine.
-class PreviewPanel : public QObject
+// needed, so a session that never shows the panel never loads the engine.
+class PreviewPanel : public QObject, private PreviewBrowserEvents
 {
     Q_OBJECT
 public:
@@ -41,7 +41,7 @@ public:
     void MBrowserClick();
 
     // The browser once it has been made, else nullptr.
-    TUIWebBrowser* Browser() const { return m_browser; }
+    PreviewBrowser* Browser() const { return m_browser; }
 
     TKivoMenuButton* BtnBack = nullptr;
     TKivoMenuButton* BtnForward = nullptr;
@@ -60,14 +60,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TUIWebBrowser* EnsureBrowser();
-    void BrowserNavigateComplete2(const QUrl& url, bool ok);
-    void BrowserCommandStateChange(int command, bool enabled);
-    void BrowserTitleChange(const QString& text);
-    void BrowserStatusTextChange(const QString& text);
-    void BrowserBeforeNavigate2();
-    void BrowserPageStuck(const QUrl& url);
-    void BrowserExternalLink(const QUrl& url);
+    // The browser, made (and the web engine loaded) the first time; nullptr
+    // with the reason in the status line when the engine cannot be loaded.
+    PreviewBrowser* EnsureBrowser();
+    void BrowserNavigateComplete2(const QUrl& url, bool ok) override;
+    void BrowserCommandStateChange(int command, bool enabled) override;
+    void BrowserTitleChange(const QString& text) override;
+    void BrowserStatusTextChange(const QString& text) override;
+    void BrowserBeforeNavigate2() override;
+    void BrowserPageStuck(const QUrl& url) override;
+    void BrowserExternalLink(const QUrl& url) override;
+    void BrowserFolderRefused(const QString& path) override;
+    void BrowserNewWindowRefused() override;
     void PanelShown();
     void PanelHidden();
     void GiveKeyboardToEditor();
@@ -80,7 +84,7 @@ private:
     QWidget* window;
     QWidget* lbl5 = nullptr;
     QWidget* m_browserArea = nullptr;
-    TUIWebBrowser* m_browser = nullptr;
+    PreviewBrowser* m_browser = nullptr;
     // The address of the preview's own last navigation until it completes;
     // completions of navigations it replaced are stale and ignored.
     QUrl m_pending;

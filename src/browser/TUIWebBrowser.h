@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/HostOptions.h"
+#include "browser/PreviewBrowser.h"
 
 #include <QElapsedTimer>
 #include <QFrame>
@@ -18,36 +19,38 @@ class QWebEngineView;
 // settings, with the operations and events the preview relies on.
 // Creating one starts the web engine, so the preview makes it only when it
 // is first needed.
-class TUIWebBrowser : public QFrame
+class TUIWebBrowser : public QFrame, public PreviewBrowser
 {
     Q_OBJECT
 public:
     explicit TUIWebBrowser(QWidget* parent = nullptr);
     ~TUIWebBrowser() override;
 
+    QWidget* Widget() override { return this; }
+
     // The host and download options, applied to the engine at once where it
     // has a counterpart: the context menu, the border, the scroll bars, the
     // page's own shortcut keys (through the key filter), images, scripts,
     // and whether media play without a user gesture.
     const HostOptions& Host() const { return m_host; }
-    void SetHost(const HostOptions& options);
+    void SetHost(const HostOptions& options) override;
     DownloadOptions DownLoadControl() const { return m_download; }
-    void SetDownLoadControl(DownloadOptions options);
+    void SetDownLoadControl(DownloadOptions options) override;
     quint32 HostFlags() const { return ::HostFlags(m_host); }
     quint32 DownloadControl() const { return DownloadControlValue(m_download); }
 
     // Loads a local path or "about:blank" (or any address given as a URL).
     void Navigate2(const QString& address);
-    void Navigate2(const QUrl& url);
-    void GoBack();
-    void GoForward();
-    void Refresh();
+    void Navigate2(const QUrl& url) override;
+    void GoBack() override;
+    void GoForward() override;
+    void Refresh() override;
     // The address of the page shown now.
-    QUrl LocationURL() const;
+    QUrl LocationURL() const override;
 
     // Frees the page and its renderer process, keeping its address and
     // history, until the page is needed again (shown or navigated).
-    void ReleasePage();
+    void ReleasePage() override;
     bool PageReleased() const { return m_released; }
     // The page stopped answering: its script has run for seconds on end.
     bool PageStuck() const { return m_stuck; }
@@ -62,14 +65,11 @@ public:
 
     QWebEngineView* View() const { return m_view; }
 
-    // Command numbers of OnCommandStateChange.
-    static constexpr int kCommandForward = 1;
-    static constexpr int kCommandBack = 2;
-
 signals:
     // A navigation finished, `ok` false when the page could not be loaded.
     void OnNavigateComplete2(const QUrl& url, bool ok);
-    // Back (2) or forward (1) became possible or impossible.
+    // Back (kCommandBack) or forward (kCommandForward) became possible or
+    // impossible.
     void OnCommandStateChange(int command, bool enabled);
     void OnTitleChange(const QString& text);
     // The address of the link under the pointer, empty when it leaves.

@@ -3,14 +3,14 @@
 #include <cstdio>
 
 #include "WaitFor.h"
-#include "window/PanelLayout.h"
-#include "window/SidePanel.h"
-#include "window/TopSplitter.h"
 #include "app/WindowFixture.h"
 #include "browser/PreviewPanel.h"
 #include "browser/TUIWebBrowser.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentTabBar.h"
+#include "window/PanelLayout.h"
+#include "window/SidePanel.h"
+#include "window/TopSplitter.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,7 @@ protected:
 
     const WindowTree& t() { return form->ui(); }
     PreviewPanel& preview() { return form->preview(); }
-    TUIWebBrowser* browser() { return preview().Browser(); }
+    TUIWebBrowser* browser() { return static_cast<TUIWebBrowser*>(preview().Browser()); }
 
     QString Write(const QString& relative, const QString& content)
     {

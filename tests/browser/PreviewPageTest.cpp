@@ -140,7 +140,8 @@ TEST_F(PreviewPage, WebLinksOpenInTheDesktopsBrowser)
     EXPECT_EQ(desktop.opened, QList<QUrl> {web});
     EXPECT_EQ(browser()->LocationURL(), QUrl::fromLocalFile(page));
     for (size_t i = before; i < loads.size(); ++i)
-        EXPECT_FALSE(loads[i].ok) << "the preview went to " << loads[i].url.toString().toStdString();
+        EXPECT_FALSE(loads[i].ok) << "the preview went to "
+                                  << loads[i].url.toString().toStdString();
     EXPECT_EQ(docs().curFile(), page);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }

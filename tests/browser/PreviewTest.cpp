@@ -3,6 +3,9 @@
 // saving, the whole client area, and Ctrl+B.
 #include "PreviewFixture.h"
 
+#include "browser/PreviewBrowserLoader.h"
+#include "browser/WebPreviewBrowser.h"
+
 #include <QDesktopServices>
 
 namespace {
@@ -29,6 +32,23 @@ TEST_F(Preview, EngineStartsOnlyWhenThePanelFirstShows)
     EXPECT_EQ(preview().LastPreviewed, page);
     EXPECT_EQ(browser()->HostFlags(), 0x4000u);
     EXPECT_EQ(browser()->DownloadControl(), 0x70u);
+}
+
+// Without the engine's library the panel still opens; the status line
+// says why there is no page, and the editor goes on.
+TEST_F(Preview, AMissingEngineIsReportedAndTheEditorGoesOn)
+{
+    PreviewBrowserLoader::UseLinkedPreviewBrowser(nullptr); // and none beside the tests
+    const QString page = Write(QStringLiteral("index.html"), Page(QStringLiteral("Index")));
+    Drop(page);
+    Click(t().btnIE);
+    EXPECT_TRUE(t().pnlIE->isVisible());
+    EXPECT_EQ(browser(), nullptr);
+    EXPECT_TRUE(StatusShowed(QStringLiteral("! the preview cannot start: ")
+        + PreviewBrowserLoader::Candidates().join(QStringLiteral(", "))
+        + QStringLiteral(" not found")));
+    PreviewBrowserLoader::UseLinkedPreviewBrowser(&MakeWebPreviewBrowser);
+    EXPECT_EQ(docs().curFile(), page);
 }
 
 // The engine joins the window as it is: the same native window, so the

@@ -26,6 +26,7 @@ install)
   cmake --install "$build" --prefix "$prefix" >/dev/null
   expected="bin/kivoconv
 bin/kivoedit
+lib/kivoedit/kivoedit-preview.so
 share/applications/kivoedit.desktop
 share/doc/kivoedit/changelog.Debian.gz
 share/doc/kivoedit/copyright
@@ -38,7 +39,8 @@ share/icons/hicolor/scalable/apps/kivoedit.svg
 share/man/man1/kivoconv.1.gz
 share/man/man1/kivoedit.1.gz
 share/metainfo/kivoedit.metainfo.xml"
-  actual=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+  # The library directory may carry the architecture (lib/x86_64-linux-gnu).
+  actual=$(cd "$prefix" && find . -type f | sed 's|^\./||; s|^lib/[^/]*-linux-gnu/|lib/|' | LC_ALL=C sort)
   if [ "$actual" != "$expected" ]; then
     echo "installed files differ from the expected ones:"
     diff <(echo "$expected") <(echo "$actual") || true
@@ -111,6 +113,8 @@ debian-package)
     ./usr/share/doc/kivoedit/copyright ./usr/share/doc/kivoedit/changelog.Debian.gz; do
     grep -qx -- "$f" <<<"$contents" || { echo "the package lacks $f"; exit 1; }
   done
+  grep -qE -- '^\./usr/lib/([^/]+/)?kivoedit/kivoedit-preview\.so$' <<<"$contents" \
+    || { echo "the package lacks the preview's library"; exit 1; }
   echo "package: $(basename "$deb"), Depends: $depends"
   ;;
 lintian)

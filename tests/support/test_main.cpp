@@ -1,5 +1,8 @@
 // Test entry point shared by every test executable: widget tests need a
 // QApplication, so one is created before GoogleTest runs the cases.
+#include "browser/PreviewBrowserLoader.h"
+#include "browser/WebPreviewBrowser.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QTemporaryFile>
@@ -68,6 +71,8 @@ int main(int argc, char** argv)
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
     }
     QApplication app(argc, argv);
+    // The tests link the web engine in rather than loading its library.
+    PreviewBrowserLoader::UseLinkedPreviewBrowser(&MakeWebPreviewBrowser);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
