@@ -104,9 +104,11 @@ bool DocumentCommands::LoadFile(
         return false;
     }
 
-    // The text goes from the bytes straight into the editor's store.
+    // The text goes from the bytes straight into the editor's store, and
+    // the bytes' memory is given back as they are read.
     TextLoader loader(raw.size());
-    const DecodedFile decoded = DecodeFileInto(raw, loader, forcedEncoding);
+    QByteArray kept;
+    const DecodedFile decoded = DecodeFileConsuming(std::move(raw), loader, forcedEncoding, kept);
     docs.DocumentEncodings[index] = decoded.format.encoding;
     memo->TakeText(loader.Finish());
     const bool loneBreak = decoded.length > 0 && memo->TextLength() == 0;
@@ -125,9 +127,7 @@ bool DocumentCommands::LoadFile(
     // Bytes that saving would not write again as they are (no line break
     // at the end, an escape sequence spelt another way) are kept for saving
     // the document unchanged.
-    if (decoded.exact && !decoded.savesBack)
-        state.pristine = raw;
-    raw.clear();
+    state.pristine = std::move(kept);
     docs.SetTabNote(index, decoded.exact ? QString() : QStringLiteral("! ") + decoded.problem);
     QApplication::restoreOverrideCursor();
 

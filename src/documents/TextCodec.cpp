@@ -3,6 +3,7 @@
 #include "jconvert/DeclaredEncoding.h"
 #include "jconvert/JConvert.h"
 #include "jconvert/Windows31J.h"
+#include "textengine/TextArena.h"
 #include "textengine/TextLoader.h"
 
 #include <QStringDecoder>
@@ -247,8 +248,11 @@ QByteArray FromShiftJis(QByteArray sjis, const TextFileFormat& format);
 
 // Reads the file's bytes into `sink` a block at a time, checking each block
 // as it goes, so that a big file is never held as a whole second text.
-DecodedFile DecodeBlocks(
-    QByteArrayView raw, const QString& forcedEncoding, DecodeSink& sink, qsizetype blockBytes)
+// With `consume`, the memory of bytes already decoded is given back as it
+// goes, unless the caller will have to keep the bytes (see
+// DecodeFileConsuming), so that a big file is not held twice either.
+DecodedFile DecodeBlocks(QByteArrayView raw, const QString& forcedEncoding, DecodeSink& sink,
+    qsizetype blockBytes, bool consume = false)
 {
     DecodedFile out;
     QByteArrayView bytes = raw;
@@ -284,6 +288,12 @@ DecodedFile DecodeBlocks(
     }
     const bool jis = out.format.encoding == QLatin1String("JIS");
     out.format.jisAsciiB = jis && bytes.contains("\x1B(B");
+
+    // Bytes that end in the file's own line break are written again by
+    // saving the text if it reads exactly, so nobody keeps them. The
+    // converted road compares the whole bytes once more at the end.
+    const bool endsInBreak = bytes.isEmpty() || bytes.endsWith(LineEndBytes(out.format.lineEnd));
+    const bool returnBytes = consume && endsInBreak && road != DecodeRoad::Converted;
 
     QByteArrayView source = bytes;
     if (road == DecodeRoad::Converted)
@@ -330,6 +340,8 @@ DecodedFile DecodeBlocks(
         if (same && !decodeError && odd.isNull() && !out.cutAt1A && !breaks.mixed()
             && !(utf8 && wellFormed))
             same = EncodeCharacters(units, blockFormat, nullptr, 0) == block;
+        if (returnBytes)
+            ReturnPages(block.data(), block.data() + block.size());
     }
 
     if (out.cutAt1A) {
@@ -363,8 +375,7 @@ DecodedFile DecodeBlocks(
                               .arg(EncodingDisplayName(out.format.encoding));
         // Saving the text unchanged writes these very bytes when they end in
         // the document's line break (saving always writes one).
-        out.savesBack = out.exact && converted
-            && (bytes.isEmpty() || bytes.endsWith(LineEndBytes(out.format.lineEnd)));
+        out.savesBack = out.exact && converted && endsInBreak;
     }
     return out;
 }
@@ -384,6 +395,19 @@ DecodedFile DecodeFileInto(
 {
     LoaderSink sink(loader);
     return DecodeBlocks(raw, forcedEncoding, sink, blockBytes);
+}
+
+DecodedFile DecodeFileConsuming(QByteArray&& raw, TextLoader& loader, const QString& forcedEncoding,
+    QByteArray& kept, qsizetype blockBytes)
+{
+    LoaderSink sink(loader);
+    // Pages are given back only from memory this call alone holds.
+    raw.detach();
+    DecodedFile out = DecodeBlocks(raw, forcedEncoding, sink, blockBytes, true);
+    if (out.exact && !out.savesBack)
+        kept = std::move(raw);
+    raw = QByteArray();
+    return out;
 }
 
 namespace {

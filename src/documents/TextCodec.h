@@ -38,6 +38,15 @@ inline constexpr qsizetype kDecodeBlockBytes = qsizetype(1) << 20;
 DecodedFile DecodeFileInto(QByteArrayView raw, TextLoader& loader,
     const QString& forcedEncoding = QString(), qsizetype blockBytes = kDecodeBlockBytes);
 
+// The same for bytes read for this alone, which it consumes: their memory
+// is given back as they are decoded, so that a big file is not held twice
+// while it is read. Only bytes that saving the text unchanged would not
+// write again (exact, but without the file's line break at the end, or
+// converted back another way) come back in `kept`, whole, for a document to
+// save byte for byte.
+DecodedFile DecodeFileConsuming(QByteArray&& raw, TextLoader& loader, const QString& forcedEncoding,
+    QByteArray& kept, qsizetype blockBytes = kDecodeBlockBytes);
+
 // The encoding opening a file decides on for its bytes (already cut at a
 // 0x1A byte): a declaration its bytes agree with, then UTF-8 when the bytes
 // are valid UTF-8 with a multi-byte character or a byte-order mark, then

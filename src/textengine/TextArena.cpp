@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 std::shared_ptr<TextArena> TextArena::Create(std::size_t units, bool hugePages)
 {
@@ -50,6 +51,15 @@ TextArena::~TextArena()
         munmap(m_data, m_bytes);
     else
         std::free(m_data);
+}
+
+void ReturnPages(const void* begin, const void* end)
+{
+    static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 void AdviseHugePages(void* data, std::size_t bytes)

@@ -36,6 +36,11 @@ private:
     bool m_advised = false;
 };
 
+// Gives the memory of the whole pages inside [begin, end) back to the
+// system. What was there reads as zeros afterwards: only for memory whose
+// contents are done with but which stays allocated a while longer.
+void ReturnPages(const void* begin, const void* end);
+
 // Offers the whole 2 MiB pages inside [data, data + bytes) of fresh memory
 // to the kernel for huge pages, before anything is written there.
 void AdviseHugePages(void* data, std::size_t bytes);

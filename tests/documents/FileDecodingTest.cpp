@@ -126,3 +126,44 @@ TEST(FileDecoding, WhatSavesBackEncodesToTheSameBytes)
         }
     }
 }
+
+// Consuming the bytes gives the same text, and hands the bytes back only
+// when a document has to keep them to save them unchanged. Big files are
+// many pages long, so memory is given back while later blocks still decode.
+TEST(FileDecoding, ConsumedBytesReadTheSameAndComeBackOnlyWhenKept)
+{
+    std::vector<Case> cases = Cases();
+    const QString line = QStringLiteral("日本語のテキスト、半角ｶﾅも abc def\n");
+    const QString big = line.repeated(60000); // about 3 MB in UTF-8
+    QString bigText = big;
+    bigText.chop(1);
+    cases.push_back({"big utf8", big.toUtf8(), bigText, "UTF8", true, true});
+    cases.push_back(
+        {"big utf8 without a final break", bigText.toUtf8(), bigText, "UTF8", true, false});
+    cases.push_back({"big shift_jis", Sjis(big), bigText, "SJIS", true, true});
+    cases.push_back({"big euc", Euc(Sjis(big)), bigText, "EUC", true, true});
+    cases.push_back({"big utf8 with a bad byte at the end", big.toUtf8() + "\xFF\n",
+        bigText + QStringLiteral("\n\uFFFD"), "UTF8", false, false, "UTF8"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const qsizetype block : {qsizetype(5), qsizetype(70000), kDecodeBlockBytes}) {
+            SCOPED_TRACE(block);
+            const DecodedFile whole = DecodeFile(c.bytes, QString::fromLatin1(c.forced));
+            QByteArray bytes = c.bytes;
+            bytes.detach();
+            QByteArray kept;
+            TextLoader loader(bytes.size());
+            const DecodedFile consumed = DecodeFileConsuming(
+                std::move(bytes), loader, QString::fromLatin1(c.forced), kept, block);
+            EXPECT_TRUE(loader.Finish().Text() == c.text);
+            EXPECT_EQ(consumed.format.encoding, whole.format.encoding);
+            EXPECT_EQ(consumed.exact, whole.exact);
+            EXPECT_EQ(consumed.savesBack, whole.savesBack);
+            EXPECT_EQ(consumed.problem, whole.problem);
+            if (whole.exact && !whole.savesBack)
+                EXPECT_TRUE(kept == c.bytes) << "kept bytes must be whole and unchanged";
+            else
+                EXPECT_TRUE(kept.isEmpty());
+        }
+    }
+}
