@@ -258,6 +258,20 @@ QStringView TextStore::LineView(qsizetype line, QString& scratch) const
 
 // ---------------------------------------------------------------- editing
 
+bool TextStore::PatchJoinedLine(qsizetype position, qsizetype removeLength, QStringView text)
+{
+    const std::lock_guard<std::mutex> guard(m_joined.lock);
+    if (m_joined.version != m_version || m_joined.line < 0 || m_joined.line >= LineCount())
+        return false;
+    const qsizetype start = LineStart(m_joined.line);
+    const qsizetype end = start + m_joined.text.size();
+    if (position < start || position + removeLength > end || text.contains(u'\n'))
+        return false;
+    // Readers that still share the old text keep it: replace() copies then.
+    m_joined.text.replace(position - start, removeLength, text.data(), text.size());
+    return true;
+}
+
 bool TextStore::EditInPlace(
     qsizetype index, qsizetype offset, qsizetype removeLength, QStringView text)
 {
@@ -299,7 +313,10 @@ void TextStore::Replace(qsizetype position, qsizetype removeLength, QStringView 
     removeLength = qBound<qsizetype>(0, removeLength, m_length - position);
     if (removeLength == 0 && text.isEmpty())
         return;
+    const bool joinedPatched = PatchJoinedLine(position, removeLength, text);
     m_version = NextVersion();
+    if (joinedPatched)
+        m_joined.version = m_version;
     if (m_chunks.empty()) {
         AppendChunks(
             m_chunks, nullptr, reinterpret_cast<const char16_t*>(text.utf16()), text.size());

@@ -125,11 +125,17 @@ private:
     Chunk& Editable(qsizetype index);
     void Rebuild(); // running totals from the chunk list
     bool EditInPlace(qsizetype index, qsizetype offset, qsizetype removeLength, QStringView text);
+    // An edit inside the joined line that adds and removes no line break
+    // is made to the joined copy too, so that typing in a long line spread
+    // over chunks does not join megabytes again after every key. Returns
+    // whether the copy now matches the text after the edit.
+    bool PatchJoinedLine(qsizetype position, qsizetype removeLength, QStringView text);
 
     // The last line LineView joined from several chunks: the readers of a
     // long line after a key (colouring, wrapping, painting) share one copy
-    // instead of joining megabytes each. Versions are never reused, so a
-    // version and a line name one text. Not copied with the store.
+    // instead of joining megabytes each, and keys typed in that line patch
+    // it. Versions are never reused, so a version and a line name one text.
+    // Not copied with the store.
     struct JoinedLine
     {
         JoinedLine() = default;

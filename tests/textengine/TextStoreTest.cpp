@@ -246,3 +246,56 @@ TEST(TextStore, ReplaceEachGivesEachOccurrenceItsOwnPieceAndKeepsUntouchedChunks
     store.ReplaceEach(atEnd, 0, QStringLiteral("!"), true);
     EXPECT_TRUE(store.Text().endsWith(u'!'));
 }
+
+// Keys typed in a long line spread over chunks patch the joined copy of the
+// line; whatever the edit, every line must still read as in a plain string,
+// and a view taken before an edit keeps the text it had.
+TEST(TextStore, EditsInAJoinedLongLineReadTheSameAsAPlainString)
+{
+    std::mt19937 rng(7);
+    QString line;
+    while (line.size() < 150'000)
+        line += QStringLiteral("<p class=\"x\">かな漢字 text</p>");
+    QString model = QStringLiteral("first\n") + line + QStringLiteral("\nlast");
+    TextStore store(model);
+    ASSERT_GT(store.ChunkCount(), 2);
+    const auto lineOf = [&](qsizetype n) { return model.split(u'\n')[n]; };
+    for (int step = 0; step < 400; ++step) {
+        QString scratch;
+        const QStringView before = store.LineView(1, scratch);
+        const QString beforeCopy = before.toString();
+        const qsizetype lineStart = model.indexOf(u'\n') + 1;
+        const qsizetype lineEnd = model.indexOf(u'\n', lineStart);
+        const int kind = std::uniform_int_distribution<int>(0, 9)(rng);
+        qsizetype pos = std::uniform_int_distribution<qsizetype>(lineStart, lineEnd)(rng);
+        qsizetype len = 0;
+        QString text;
+        if (kind < 4) { // a typed key
+            text = QString(QChar(u'a' + kind));
+        } else if (kind < 6) { // Backspace or Delete
+            len = qMin<qsizetype>(1, lineEnd - pos);
+        } else if (kind == 6) { // a word replaced
+            len = qMin<qsizetype>(5, lineEnd - pos);
+            text = QStringLiteral("置換");
+        } else if (kind == 7) { // at the line's very edges
+            pos = step % 2 ? lineStart : lineEnd;
+            text = QStringLiteral("edge");
+        } else if (kind == 8) { // a line break typed, then taken out again
+            text = QStringLiteral("\n");
+        } else { // outside the line
+            pos = std::uniform_int_distribution<qsizetype>(0, lineStart - 1)(rng);
+            text = QStringLiteral("x");
+        }
+        store.Replace(pos, len, text);
+        model.replace(pos, len, text);
+        if (kind == 8) {
+            EXPECT_EQ(store.LineView(2, scratch).size(), lineOf(2).size());
+            store.Remove(pos, 1);
+            model.remove(pos, 1);
+        }
+        ASSERT_EQ(before, beforeCopy) << "a view taken before the edit keeps its text";
+        for (qsizetype n = 0; n < 3; ++n)
+            ASSERT_EQ(store.LineView(n, scratch), lineOf(n)) << "step " << step << " line " << n;
+    }
+    EXPECT_EQ(store.Text(), model);
+}
