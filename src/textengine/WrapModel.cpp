@@ -1,8 +1,8 @@
 #include "textengine/WrapModel.h"
 
+#include "textengine/LineBreakOpportunities.h"
 #include "textengine/TextStore.h"
 
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 
@@ -148,18 +148,14 @@ void WrapModel::Fill(QStringView line, qsizetype from, qsizetype to,
     // can be filled again from one of them without reading the whole line.
     const QStringView part = line.sliced(from, to - from);
     const qsizetype n = part.size();
-    thread_local std::vector<unsigned char> buffer;
-    if (buffer.size() < std::size_t(n + 1) * 4)
-        buffer.resize(std::size_t(n + 1) * 4);
-    QTextBoundaryFinder finder(
-        QTextBoundaryFinder::Line, part.data(), n, buffer.data(), qsizetype(buffer.size()));
+    LineBreakOpportunities finder(part);
     qreal x = 0; // width of the current display line so far, spaces included
     bool inked = false; // whether it holds more than white space
     qsizetype segStart = 0;
-    qsizetype next = finder.toNextBoundary();
+    qsizetype next = finder.ToNextBoundary();
     while (segStart < n) {
         while (next >= 0 && next <= segStart)
-            next = finder.toNextBoundary();
+            next = finder.ToNextBoundary();
         qsizetype segEnd = next < 0 || next > n ? n : next;
         // A line may also break after white space.
         for (qsizetype i = segStart + 1; i < segEnd; ++i) {
