@@ -414,14 +414,26 @@ void MemoEditor::ScheduleIdleWork()
         });
     }
     const bool counting = !m_layout->AllCounted() && !m_layout->CountingInBackground();
-    if (!m_idle.isActive() && (counting || (m_scheme && !m_states->Complete())))
+    if (!m_idle.isActive()
+        && (counting || (m_scheme && !m_states->Complete()) || m_layout->Unsettled()))
         m_idle.start();
 }
 
 void MemoEditor::IdleWork()
 {
     // Slices short enough not to delay a key press noticeably.
-    if (m_scheme && !m_states->Complete())
+    if (m_layout->Unsettled()) {
+        // A long line's rows past a key, filled again: the scroll range
+        // follows, and the line is drawn again if it is on screen.
+        const std::vector<qsizetype> lines = m_layout->SettleSome(QDeadlineTimer(kSliceMs));
+        const qsizetype bottom = Step(m_top, viewport()->height() / LineHeight() + 1).line;
+        for (const qsizetype line : lines) {
+            if (line >= m_top.line && line <= bottom)
+                viewport()->update();
+        }
+        m_top.row = std::min<qsizetype>(m_top.row, m_layout->RowCount(m_top.line) - 1);
+        UpdateScrollBars();
+    } else if (m_scheme && !m_states->Complete())
         AdvanceColours(m_text.LineCount(), QDeadlineTimer(kSliceMs));
     else if (!m_layout->AllCounted() && !m_layout->CountingInBackground()) {
         m_layout->CountSome(QDeadlineTimer(kSliceMs));

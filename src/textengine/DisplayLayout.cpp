@@ -324,11 +324,19 @@ void DisplayLayout::LineEdited(
     const QStringView text = m_text.LineView(line, scratch);
     const std::vector<int> oldStarts = entry.starts;
     std::vector<std::unique_ptr<QTextLayout>> oldRows = std::move(entry.rows);
-    m_model->Rebreak(text, column, removed, inserted, entry.starts, entry.clean);
+    const qsizetype delta = inserted - removed;
+    // A key fills the display lines a screen or two past it at once; when
+    // they have not met the old ones by then, the rest of the line is
+    // filled again in idle slices (SettleSome).
+    qsizetype unsettled = entry.unsettled;
+    if (unsettled > column)
+        unsettled = qMax(column, unsettled + delta);
+    const qsizetype filled = m_model->Rebreak(
+        text, column, removed, inserted, entry.starts, entry.clean, kFillPastAKey);
+    entry.unsettled = filled < 0 ? unsettled : (filled < text.size() ? filled : -1);
     // Rows whose text the edit did not touch keep their layouts (checked
     // for colour when drawn): a key re-lays out the rows it changed, not
     // every row of a long line on screen.
-    const qsizetype delta = inserted - removed;
     entry.rows.clear();
     entry.rows.resize(entry.starts.size());
     for (std::size_t row = 0; row < entry.starts.size() && !oldRows.empty(); ++row) {
@@ -350,6 +358,42 @@ void DisplayLayout::LineEdited(
     ForgetLayouts(entry);
     m_index.Set(line, quint32(entry.starts.size()));
     NoteEditForWorkers(line, 1, 1);
+}
+
+bool DisplayLayout::Unsettled() const
+{
+    return std::any_of(m_cache.begin(), m_cache.end(),
+        [](const auto& kept) { return kept.second.unsettled >= 0; });
+}
+
+std::vector<qsizetype> DisplayLayout::SettleSome(QDeadlineTimer deadline)
+{
+    std::vector<qsizetype> settled;
+    QString scratch;
+    for (auto& [line, entry] : m_cache) {
+        if (entry.unsettled < 0)
+            continue;
+        const QStringView text = m_text.LineView(line, scratch);
+        const auto firstRow
+            = std::upper_bound(entry.starts.begin(), entry.starts.end(), int(entry.unsettled))
+            - entry.starts.begin();
+        while (entry.unsettled >= 0 && !deadline.hasExpired()) {
+            const qsizetype filled = m_model->Rebreak(
+                text, entry.unsettled, 0, 0, entry.starts, entry.clean, kFillPastAKey);
+            entry.unsettled = filled >= 0 && filled < text.size() ? filled : -1;
+        }
+        // The rows from the first one filled again are laid out afresh.
+        entry.rows.resize(entry.starts.size());
+        entry.stale.resize(entry.starts.size(), 1);
+        for (std::size_t row = std::size_t(qMax<qsizetype>(0, firstRow - 1));
+             row < entry.rows.size(); ++row)
+            entry.rows[row].reset();
+        m_index.Set(line, quint32(entry.starts.size()));
+        settled.push_back(line);
+        if (deadline.hasExpired())
+            break;
+    }
+    return settled;
 }
 
 bool DisplayLayout::CountSome(QDeadlineTimer deadline)

@@ -66,6 +66,13 @@ public:
     // Lays out lines [first, first + count) again.
     void DropLayouts(qsizetype first, qsizetype count);
 
+    // ---- Long lines filled again after a key
+    // Whether some line's display lines past an edit still wait to be
+    // filled again (their old starts stand in meanwhile).
+    bool Unsettled() const;
+    // Fills them until the deadline; returns the lines whose rows changed.
+    std::vector<qsizetype> SettleSome(QDeadlineTimer deadline);
+
     // ---- Counting rows
     // Counts lines until the deadline; true once every line is counted.
     bool CountSome(QDeadlineTimer deadline);
@@ -149,7 +156,13 @@ private:
         int windowEnd = 0;
         bool hasTabs = false; // known with the pieces
         qreal pieceWidth = 0; // the whole line's
+        // Where the display lines still to be filled again after a key
+        // start (they keep their old starts meanwhile), or -1.
+        qsizetype unsettled = -1;
     };
+    // How far past a key a long line's display lines are filled at once:
+    // more than a screen of them.
+    static constexpr qsizetype kFillPastAKey = 24 * 1024;
 
     Entry& EntryOf(qsizetype line);
     bool Windowed(qsizetype line);

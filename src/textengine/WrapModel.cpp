@@ -224,8 +224,8 @@ void WrapModel::Breaks(QStringView line, std::vector<int>& starts, std::vector<c
     });
 }
 
-void WrapModel::Rebreak(QStringView line, qsizetype at, qsizetype removed, qsizetype inserted,
-    std::vector<int>& starts, std::vector<char>& clean) const
+qsizetype WrapModel::Rebreak(QStringView line, qsizetype at, qsizetype removed, qsizetype inserted,
+    std::vector<int>& starts, std::vector<char>& clean, qsizetype limit) const
 {
     // Short lines, and breaks that came without their flags, are filled
     // anew.
@@ -241,7 +241,7 @@ void WrapModel::Rebreak(QStringView line, qsizetype at, qsizetype removed, qsize
     };
     if (n <= kWhole || starts.empty() || clean.size() != starts.size() || starts[0] != 0) {
         whole();
-        return;
+        return n;
     }
     // Filling starts afresh at the second clean start before the display
     // line holding the edit: the word the edit is in, or joins, starts after
@@ -281,8 +281,35 @@ void WrapModel::Rebreak(QStringView line, qsizetype at, qsizetype removed, qsize
             freshClean.push_back(isClean);
             return true;
         });
-        if (meet < 0 && to < n)
+        if (meet < 0 && to < n) {
+            if (limit >= 0 && to - editEnd > limit) {
+                // Far enough: the display lines after the last fresh clean
+                // start keep their old starts, moved by the edit and marked
+                // unclean, until they are filled again from there.
+                qsizetype keep = qsizetype(fresh.size());
+                while (keep > 0
+                    && !(freshClean[std::size_t(keep - 1)]
+                        && fresh[std::size_t(keep - 1)] > editEnd))
+                    --keep;
+                if (keep > 0) {
+                    const int resume = fresh[std::size_t(keep - 1)];
+                    std::vector<int> out(starts.begin(), starts.begin() + first + 1);
+                    std::vector<char> outClean(clean.begin(), clean.begin() + first + 1);
+                    out.insert(out.end(), fresh.begin(), fresh.begin() + keep);
+                    outClean.insert(outClean.end(), freshClean.begin(), freshClean.begin() + keep);
+                    for (const int old : starts) {
+                        if (old >= at + removed && old + shift > resume) {
+                            out.push_back(int(old + shift));
+                            outClean.push_back(0);
+                        }
+                    }
+                    starts.swap(out);
+                    clean.swap(outClean);
+                    return resume;
+                }
+            }
             continue; // not met yet: a longer part
+        }
         // Old breaks before the filled part, the new ones, then the old
         // ones after the meeting point, moved by the edit.
         std::vector<int> out(starts.begin(), starts.begin() + first + 1);
@@ -297,7 +324,7 @@ void WrapModel::Rebreak(QStringView line, qsizetype at, qsizetype removed, qsize
         }
         starts.swap(out);
         clean.swap(outClean);
-        return;
+        return meet >= 0 ? -1 : n;
     }
 }
 

@@ -11,8 +11,9 @@
 class TextStore;
 
 // Where word wrap breaks a line into display lines, computed without laying
-// the text out: break opportunities come from QTextBoundaryFinder (the
-// Unicode line-breaking rules), widths from a per-font CharWidthTable.
+// the text out: break opportunities are QTextBoundaryFinder's (the Unicode
+// line-breaking rules, found faster for common text by
+// LineBreakOpportunities), widths come from a per-font CharWidthTable.
 // Spaces at the end of a display line hang past the edge; a word wider than
 // the whole line breaks between characters (never inside a surrogate pair
 // or before a combining mark). The view paints each display line at exactly
@@ -45,8 +46,17 @@ public:
     // their `clean` flags, both replaced): only the display lines around
     // the edit are filled again, until they meet the old breaks. The result
     // equals Breaks() of the whole line.
-    void Rebreak(QStringView line, qsizetype at, qsizetype removed, qsizetype inserted,
-        std::vector<int>& starts, std::vector<char>& clean) const;
+    //
+    // With a `limit` (units past the edit), filling stops there when it has
+    // not met the old breaks yet (in a long line of repeating text it may
+    // never meet them): the display lines after the last clean start it
+    // filled keep their old starts, moved by the edit and unclean. Returns
+    // that start (call again with `at` there, nothing removed or inserted,
+    // to go on), -1 when the old breaks were met, or the line's length when
+    // every break was filled afresh. Old unclean starts are never met, so a
+    // line already left part-filled is finished only by going on.
+    qsizetype Rebreak(QStringView line, qsizetype at, qsizetype removed, qsizetype inserted,
+        std::vector<int>& starts, std::vector<char>& clean, qsizetype limit = -1) const;
 
     // The display-line count of every line of `text` (a snapshot; this runs
     // on any thread). Stops early, returning what it has, when `cancel`

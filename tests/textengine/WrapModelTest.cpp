@@ -299,3 +299,60 @@ TEST(WrapModel, RebreakingAroundAnEditEqualsBreakingTheWholeLine)
         }
     }
 }
+
+// In a long line of repeating text, a word pushed to the next display line
+// moves every display line after it: filling stops a limit past the edit and
+// goes on later. Meanwhile the display lines up to where it stopped are
+// exact and the rest keep valid starts; going on to the end, with more
+// edits made before and after that point, gives the whole line's breaks.
+TEST(WrapModel, RebreakingWithALimitGoesOnLaterToTheWholeLinesBreaks)
+{
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(13);
+    const WrapModel model(WidthTableFor(font), 300, kTabStop);
+    std::mt19937 rng(5);
+    QString line = QStringLiteral("<p>同じ文 the same words again, </p>").repeated(3000);
+    std::vector<int> starts {0};
+    std::vector<char> clean {1};
+    model.Breaks(line, starts, &clean);
+    constexpr qsizetype kLimit = 2000;
+    qsizetype unsettled = -1;
+    int deferred = 0;
+    const auto check = [&](int edit) {
+        std::vector<int> whole {0};
+        std::vector<char> wholeClean {1};
+        model.Breaks(line, whole, &wholeClean);
+        ASSERT_TRUE(std::is_sorted(starts.begin(), starts.end()));
+        ASSERT_EQ(std::adjacent_find(starts.begin(), starts.end()), starts.end());
+        ASSERT_LT(starts.back(), line.size());
+        const qsizetype exact = unsettled < 0 ? line.size() + 1 : unsettled;
+        for (std::size_t row = 0; row < whole.size() && whole[row] <= exact; ++row)
+            ASSERT_EQ(starts.at(row), whole[row]) << "edit " << edit << " row " << row;
+        if (unsettled < 0) {
+            ASSERT_EQ(starts, whole) << "edit " << edit;
+            ASSERT_EQ(clean, wholeClean) << "edit " << edit;
+        }
+    };
+    for (int edit = 0; edit < 60; ++edit) {
+        // Near the start, or past the point still to be filled.
+        const qsizetype at = unsettled >= 0 && edit % 3 == 0
+            ? std::uniform_int_distribution<qsizetype>(unsettled, line.size())(rng)
+            : std::uniform_int_distribution<qsizetype>(0, 3000)(rng);
+        const QString text = edit % 2 ? QStringLiteral("longerword") : QStringLiteral("x");
+        line.insert(at, text);
+        if (unsettled > at)
+            unsettled += text.size();
+        const qsizetype filled = model.Rebreak(line, at, 0, text.size(), starts, clean, kLimit);
+        unsettled = filled < 0 ? unsettled : (filled < line.size() ? filled : -1);
+        deferred += filled >= 0 && filled < line.size();
+        check(edit);
+        if (edit % 4 == 3) { // a pause: the rest is filled
+            while (unsettled >= 0) {
+                const qsizetype more = model.Rebreak(line, unsettled, 0, 0, starts, clean, kLimit);
+                unsettled = more >= 0 && more < line.size() ? more : -1;
+            }
+            check(edit);
+        }
+    }
+    EXPECT_GT(deferred, 10) << "the limit was met";
+}
