@@ -244,6 +244,52 @@ qsizetype BlockEnd(QByteArrayView bytes, qsizetype from, qsizetype size, bool ut
 
 QByteArray EncodeCharacters(
     QStringView text, const TextFileFormat& format, bool* failed, qsizetype spare);
+
+// UTF-8 already checked to be well-formed, decoded without checking again:
+// UTF-16 units to `out` (room for one unit per byte), up to the returned
+// end. The first character the editor cannot hold goes to `odd` on the way.
+char16_t* DecodeWellFormedUtf8(QByteArrayView bytes, char16_t* out, QChar& odd)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = s + bytes.size();
+    while (s < end) {
+        // Eight ASCII bytes at a time.
+        while (end - s >= 8) {
+            quint64 word;
+            std::memcpy(&word, s, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                out[k] = s[k];
+            out += 8;
+            s += 8;
+        }
+        if (s >= end)
+            break;
+        const unsigned c = *s;
+        if (c < 0x80) {
+            *out++ = char16_t(c);
+            ++s;
+        } else if (c < 0xE0) {
+            *out++ = char16_t(((c & 0x1F) << 6) | (s[1] & 0x3F));
+            s += 2;
+        } else if (c < 0xF0) {
+            const auto u = char16_t(((c & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
+            if (odd.isNull() && (u == 0x2029 || u == 0xFDD0 || u == 0xFDD1))
+                odd = QChar(u);
+            *out++ = u;
+            s += 3;
+        } else {
+            const char32_t u
+                = ((c & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F);
+            *out++ = QChar::highSurrogate(u);
+            *out++ = QChar::lowSurrogate(u);
+            s += 4;
+        }
+    }
+    return out;
+}
+
 QByteArray FromShiftJis(QByteArray sjis, const TextFileFormat& format);
 
 // Reads the file's bytes into `sink` a block at a time, checking each block
@@ -317,7 +363,10 @@ DecodedFile DecodeBlocks(QByteArrayView raw, const QString& forcedEncoding, Deco
         char16_t* dst = nullptr;
         char16_t* stop = nullptr;
         bool error = false;
-        if (utf8) {
+        if (utf8 && wellFormed) {
+            dst = sink.Reserve(block.size());
+            stop = DecodeWellFormedUtf8(block, dst, odd);
+        } else if (utf8) {
             // A U+FEFF inside the text is a character like any other.
             QStringDecoder decoder(QStringDecoder::Utf8,
                 QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -333,7 +382,7 @@ DecodedFile DecodeBlocks(QByteArrayView raw, const QString& forcedEncoding, Deco
         out.length += stop - dst;
         const QStringView units(dst, stop - dst);
         decodeError = decodeError || error;
-        if (odd.isNull())
+        if (odd.isNull() && !(utf8 && wellFormed))
             odd = FirstCharacterTheEditorCannotHold(units);
         // Well-formed UTF-8 decodes to code points that encode back to the
         // very same bytes; anything else is encoded again to be sure.

@@ -1,6 +1,7 @@
 #include "documents/TextFileFormat.h"
 
 #include <QStringList>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
@@ -117,9 +118,25 @@ bool IsValidUtf8(QByteArrayView bytes, bool* multiByte)
         }
         if (i >= n)
             break;
+        // Japanese text is mostly three-byte characters, often one after
+        // another: a lead byte E1-EC or EE-EF (no range limits on the second
+        // byte) and two continuation bytes are checked in one go.
+        while (i + 4 <= n) {
+            const quint32 word = qFromLittleEndian<quint32>(s + i);
+            const unsigned lead = word & 0xFF;
+            if ((word & 0x00C0C0F0u) != 0x008080E0u || lead == 0xE0 || lead == 0xED)
+                break;
+            sawMulti = true;
+            i += 3;
+        }
+        if (i >= n)
+            break;
         const unsigned char c = s[i];
         if (c < 0x80) {
-            ++i;
+            // A short run of ASCII between characters, as in mixed text;
+            // a long one goes back to the eight-byte steps.
+            const qsizetype stop = qMin(n, i + 16);
+            while (++i < stop && s[i] < 0x80) { }
             continue;
         }
         sawMulti = true;

@@ -2,11 +2,14 @@
 // the checks and the format must come out as if the file were read whole,
 // wherever the blocks are cut.
 #include "documents/TextCodec.h"
+#include "documents/TextFileFormat.h"
 #include "jconvert/JConvert.h"
 #include "textengine/TextLoader.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -165,5 +168,98 @@ TEST(FileDecoding, ConsumedBytesReadTheSameAndComeBackOnlyWhenKept)
             else
                 EXPECT_TRUE(kept.isEmpty());
         }
+    }
+}
+
+// The UTF-8 check that decides a file's encoding, against Qt's decoder on
+// random byte strings made of the bytes that matter: ASCII, continuation
+// bytes, every kind of lead byte (the limited ones E0, ED, F0, F4 too) and
+// bytes that never occur. Runs of three-byte characters take a shortcut,
+// so the strings are mostly those.
+TEST(FileDecoding, TheUtf8CheckAgreesWithQtsDecoder)
+{
+    const unsigned char kBytes[] = {0x41, 0x0A, 0x20, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0,
+        0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xE3, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    const QByteArray kanji = QStringLiteral("日本語かな").toUtf8();
+    std::mt19937 rng(11);
+    int valid = 0;
+    for (int round = 0; round < 40000; ++round) {
+        QByteArray bytes;
+        const int parts = std::uniform_int_distribution<int>(0, 12)(rng);
+        for (int p = 0; p < parts; ++p) {
+            if (std::uniform_int_distribution<int>(0, 2)(rng) > 0)
+                bytes += kanji.mid(std::uniform_int_distribution<int>(0, 4)(rng) * 3, 3);
+            else
+                bytes += char(kBytes[std::uniform_int_distribution<std::size_t>(
+                    0, std::size(kBytes) - 1)(rng)]);
+        }
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        const bool qtValid = !decoder.hasError();
+        bool multi = false;
+        ASSERT_EQ(IsValidUtf8(bytes, &multi), qtValid) << bytes.toHex(' ').toStdString();
+        if (qtValid) {
+            ++valid;
+            EXPECT_EQ(multi, text.size() != bytes.size()) << bytes.toHex(' ').toStdString();
+        }
+    }
+    EXPECT_GT(valid, 4000);
+
+    // The edges of the shortcut, each followed by more text so that it is
+    // taken.
+    const struct
+    {
+        const char* bytes;
+        bool valid;
+    } edges[] = {
+        {"\xE3\x81\x82\xE3\x81\x82AAAA", true},
+        {"\xED\x9F\xBF\xE3\x81\x82AAAA", true}, // U+D7FF, below the surrogates
+        {"\xED\xA0\x80\xE3\x81\x82AAAA", false}, // a surrogate
+        {"\xE3\x81\x82\xED\xBF\xBFAAAA", false}, {"\xE0\xA0\x80\xE3\x81\x82AAAA", true}, // U+0800
+        {"\xE0\x9F\xBF\xE3\x81\x82AAAA", false}, // overlong
+        {"\xE3\x81\x82\xE0\x80\x80AAAA", false}, {"\xEF\xBF\xBD\xE3\x81\x82AAAA", true},
+        {"\xE3\x81\x41\xE3\x81\x82AAAA", false}, {"\xE3\xC1\x81\xE3\x81\x82AAAA", false},
+        {"\xE3\x81\x82\xE3\x81", false}, // cut short
+    };
+    for (const auto& edge : edges)
+        EXPECT_EQ(IsValidUtf8(QByteArray(edge.bytes)), edge.valid)
+            << QByteArray(edge.bytes).toHex(' ').toStdString();
+}
+
+// Well-formed UTF-8 is decoded by our own loop: every kind of character,
+// at every alignment against the eight-byte steps, must read as Qt reads
+// it, and the characters the editor cannot hold must still be found.
+TEST(FileDecoding, WellFormedUtf8ReadsAsQtReadsIt)
+{
+    const char32_t kChars[] = {U'a', U' ', U'\n', U'\u00E9', U'\u07FF', U'\u0800', U'あ', U'漢',
+        U'\uFEFF', U'\uFFFD', U'\uD7FF', U'\uE000', U'\U00010000', U'😀', U'\U0010FFFF', U'\u2029',
+        U'\uFDD0', U'\uFDD1', U'\uFDD2'};
+    std::mt19937 rng(3);
+    for (int round = 0; round < 3000; ++round) {
+        std::u32string points;
+        const int length = std::uniform_int_distribution<int>(1, 40)(rng);
+        for (int i = 0; i < length; ++i) {
+            const bool ascii = std::uniform_int_distribution<int>(0, 3)(rng) == 0;
+            points += ascii
+                ? char32_t(std::uniform_int_distribution<int>(0x20, 0x7E)(rng))
+                : kChars[std::uniform_int_distribution<std::size_t>(0, std::size(kChars) - 1)(rng)];
+        }
+        const QString text = QString::fromUcs4(points.data(), qsizetype(points.size()));
+        QByteArray bytes = text.toUtf8();
+        bytes += '\n';
+        const DecodedFile decoded = DecodeFile(bytes, QString());
+        const bool ascii
+            = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+        ASSERT_EQ(decoded.format.encoding, QLatin1String(ascii ? "none" : "UTF8"))
+            << bytes.toHex(' ').toStdString();
+        // A U+FEFF at the very start is the byte-order mark.
+        const bool bom = text.startsWith(QChar(0xFEFF));
+        EXPECT_EQ(decoded.format.bom, bom);
+        ASSERT_TRUE(decoded.text == text.mid(bom ? 1 : 0) + QLatin1Char('\n'))
+            << bytes.toHex(' ').toStdString();
+        const bool odd = text.contains(QChar(0x2029)) || text.contains(QChar(0xFDD0))
+            || text.contains(QChar(0xFDD1));
+        EXPECT_EQ(decoded.problem.contains(QLatin1String("which the editor turns into")), odd)
+            << decoded.problem.toStdString();
     }
 }
