@@ -126,19 +126,19 @@ qreal WrapModel::BreakAnywhere(QStringView line, qsizetype from, qsizetype to, q
 
 bool WrapModel::Fits(QStringView line) const
 {
-    // One pass of table look-ups.
+    // One pass of table look-ups, stopped by the first ink past the edge:
+    // advances and overhangs are never negative, so no later character can
+    // end the ink before it.
     qreal x = 0;
-    bool tabPastEdge = false;
-    qreal ink = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const char16_t c = line[i].unicode();
-        tabPastEdge
-            = tabPastEdge || (x > m_room && (c == u'\t' || (i > 0 && line[i - 1] == u'\t')));
+        if (x > m_room && (c == u'\t' || (i > 0 && line[i - 1] == u'\t')))
+            return false;
         x += Advance(line, i, x);
-        if (!Hangs(c))
-            ink = x + Overhang(line, i);
+        if (!Hangs(c) && x + Overhang(line, i) > m_room)
+            return false;
     }
-    return ink <= m_room && !tabPastEdge;
+    return true;
 }
 
 void WrapModel::Fill(QStringView line, qsizetype from, qsizetype to,
