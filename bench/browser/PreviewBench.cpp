@@ -3,8 +3,10 @@
 //   preview_bench [RUNS]      (default 20)
 // Prints the fastest and the median run in milliseconds.
 #include "app/TForm1.h"
+#include "browser/PreviewBrowserLoader.h"
 #include "browser/PreviewPanel.h"
 #include "browser/TUIWebBrowser.h"
+#include "browser/WebPreviewBrowser.h"
 #include "controls/KivoMenuButton.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Documents.h"
@@ -57,6 +59,8 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
     QApplication app(argc, argv);
+    // The engine is linked in here rather than loaded from its library.
+    PreviewBrowserLoader::UseLinkedPreviewBrowser(&MakeWebPreviewBrowser);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     QTemporaryDir config, site;
     qputenv("KIVOEDIT_CONFIG_DIR", config.path().toUtf8());
@@ -72,7 +76,7 @@ int main(int argc, char** argv)
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
     QTest::mouseClick(form.ui().btnIE, Qt::LeftButton);
-    TUIWebBrowser* browser = form.preview().Browser();
+    auto* browser = static_cast<TUIWebBrowser*>(form.preview().Browser());
     const QUrl url = QUrl::fromLocalFile(path);
     int loaded = 0;
     QObject::connect(browser, &TUIWebBrowser::OnNavigateComplete2,

@@ -4,6 +4,8 @@
 //       median and p99 microseconds from a typed key to its repaint, keys
 //       typed 20 ms apart in the middle of the text (default 300 keys)
 //   editor_bench plain-keys FILE [COUNT]   the same in a bare QPlainTextEdit
+//       (KIVO_BENCH_EACH=1: each key's microseconds and the steady-clock
+//       second it started, on stderr, to match slow keys with a profile)
 //   keys-own, plain-keys-own: the same, but the repaint is only what the
 //       control itself asks to repaint after the key (what a user waits for);
 //       without -own the whole visible text is repainted after every key
@@ -24,6 +26,7 @@
 #include "search/KivoSearchUnit.h"
 
 #include <QApplication>
+#include <chrono>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -92,6 +95,9 @@ std::vector<double> TypeKeys(QWidget* target, QWidget* surface, int count)
         } else
             surface->repaint();
         us.push_back(double(t.nsecsElapsed()) / 1000.0);
+        if (qEnvironmentVariableIsSet("KIVO_BENCH_EACH"))
+            std::fprintf(stderr, "%d %.0f %.6f\n", i, us.back(),
+                double(std::chrono::steady_clock::now().time_since_epoch().count()) / 1e9 - us.back() / 1e6);
         Idle(20);
     }
     std::sort(us.begin(), us.end());
