@@ -722,6 +722,14 @@ qsizetype DisplayLayout::ColumnAt(qsizetype line, int row, qreal x)
 
 void DisplayLayout::Trim(qsizetype lines)
 {
-    if (qsizetype(m_cache.size()) > lines)
-        m_cache.clear();
+    if (qsizetype(m_cache.size()) <= lines)
+        return;
+    // A line whose rows past a key were still to be filled again is counted
+    // afresh before its breaks go.
+    QString scratch;
+    for (const auto& [line, entry] : m_cache) {
+        if (entry.unsettled >= 0)
+            m_index.Set(line, Measure(line, scratch));
+    }
+    m_cache.clear();
 }

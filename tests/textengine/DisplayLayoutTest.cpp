@@ -155,3 +155,44 @@ TEST(DisplayLayout, ANewWidthCancelsTheWorkersCount)
     fresh.CountAll();
     EXPECT_EQ(layout.Total(), fresh.Total());
 }
+
+// Keys in a long line of repeating text leave its rows past the screen to
+// be filled again when idle. Settling them, or dropping the line's breaks
+// before that, must leave the same rows and counts as a fresh layout.
+TEST(DisplayLayout, RowsLeftToFillAfterKeysSettleToAFreshLayout)
+{
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(13);
+    const QString line = QStringLiteral("<p>同じ文 the same words again, </p>").repeated(6000);
+    for (const bool trimBeforeSettling : {false, true}) {
+        SCOPED_TRACE(trimBeforeSettling ? "trimmed" : "settled");
+        TextStore text(QStringLiteral("first\n") + line + QStringLiteral("\nlast"));
+        DisplayLayout layout(text);
+        layout.SetFont(font);
+        layout.SetWrapWidth(300);
+        layout.CountAll();
+        ASSERT_GT(layout.RowCount(1), 100);
+        int left = 0;
+        for (int key = 0; key < 30; ++key) {
+            const qsizetype at = text.LineStart(1) + 3 + key;
+            text.Insert(at, QStringLiteral("w"));
+            layout.LineEdited(1, at - text.LineStart(1), 0, 1);
+            left += layout.Unsettled();
+        }
+        EXPECT_GT(left, 0) << "some keys left rows to fill";
+        if (trimBeforeSettling) {
+            layout.Trim(0);
+        } else {
+            while (layout.Unsettled())
+                layout.SettleSome(QDeadlineTimer(5));
+        }
+        DisplayLayout fresh(text);
+        fresh.SetFont(font);
+        fresh.SetWrapWidth(300);
+        fresh.CountAll();
+        EXPECT_EQ(layout.Total(), fresh.Total());
+        EXPECT_EQ(layout.RowCount(1), fresh.RowCount(1));
+        for (int row = 0; row < fresh.RowCount(1); row += 97)
+            ASSERT_EQ(layout.RowTextStart(1, row), fresh.RowTextStart(1, row)) << row;
+    }
+}
