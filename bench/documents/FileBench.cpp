@@ -121,9 +121,10 @@ int main(int argc, char** argv)
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
             return 1;
-        const QByteArray raw = ReadWholeFile(f);
+        QByteArray raw = ReadWholeFile(f);
         TextLoader loader(raw.size());
-        DecodeFileInto(raw, loader);
+        QByteArray kept;
+        DecodeFileConsuming(std::move(raw), loader, QString(), kept);
         memo.TakeText(loader.Finish());
         Paint(memo);
     } else if (mode == "floor-open") {

@@ -216,6 +216,8 @@ private:
     // when `rowsStayed` (the line has as many rows as before) those after.
     void UpdateLines(
         qsizetype first, qsizetype last, qsizetype firstColumn = 0, bool rowsStayed = false);
+    // Whether some row of the line is on screen (or just below it).
+    bool LineOnScreen(qsizetype line) const;
     // Repaints the row holding a column of a line, when it is on screen.
     void UpdateRowAt(qsizetype line, qsizetype column);
     void UpdateScrollBars();

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <algorithm>
 #include <limits>
 
 using namespace MemoEditorParts;
@@ -324,10 +325,15 @@ void MemoEditor::UpdateLines(
         viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
 }
 
+bool MemoEditor::LineOnScreen(qsizetype line) const
+{
+    return line >= m_top.line && line <= Step(m_top, Rows() + 1).line;
+}
+
 void MemoEditor::UpdateRowAt(qsizetype line, qsizetype column)
 {
     // Off screen, nothing to repaint (and no rows to count down to it).
-    if (line < m_top.line || line > Step(m_top, Rows() + 1).line)
+    if (!LineOnScreen(line))
         return;
     const qsizetype row = RowNumber({line, m_layout->RowOf(line, column)}) - RowNumber(m_top);
     const int lineHeight = LineHeight();
@@ -426,11 +432,9 @@ void MemoEditor::IdleWork()
         // A long line's rows past a key, filled again: the scroll range
         // follows, and the line is drawn again if it is on screen.
         const std::vector<qsizetype> lines = m_layout->SettleSome(QDeadlineTimer(kSliceMs));
-        const qsizetype bottom = Step(m_top, viewport()->height() / LineHeight() + 1).line;
-        for (const qsizetype line : lines) {
-            if (line >= m_top.line && line <= bottom)
-                viewport()->update();
-        }
+        if (std::any_of(
+                lines.begin(), lines.end(), [this](qsizetype l) { return LineOnScreen(l); }))
+            viewport()->update();
         m_top.row = std::min<qsizetype>(m_top.row, m_layout->RowCount(m_top.line) - 1);
         UpdateScrollBars();
     } else if (m_scheme && !m_states->Complete())

@@ -86,12 +86,20 @@ QString EncodingDisplayName(const QString& encoding)
     return encoding == QLatin1String("none") ? QStringLiteral("SJIS") : encoding;
 }
 
+namespace {
+
+// The paragraph separator and the two frame marks of Qt's text document.
+bool EditorCannotHold(char16_t u)
+{
+    return u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
+}
+
+} // namespace
+
 QChar FirstCharacterTheEditorCannotHold(QStringView text)
 {
-    // The paragraph separator and the two frame marks of Qt's text document.
     for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+        if (EditorCannotHold(c.unicode()))
             return c;
     }
     return QChar();
@@ -275,7 +283,7 @@ char16_t* DecodeWellFormedUtf8(QByteArrayView bytes, char16_t* out, QChar& odd)
             s += 2;
         } else if (c < 0xF0) {
             const auto u = char16_t(((c & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
-            if (odd.isNull() && (u == 0x2029 || u == 0xFDD0 || u == 0xFDD1))
+            if (odd.isNull() && EditorCannotHold(u))
                 odd = QChar(u);
             *out++ = u;
             s += 3;
@@ -354,6 +362,9 @@ DecodedFile DecodeBlocks(QByteArrayView raw, const QString& forcedEncoding, Deco
     blockFormat.bom = false;
     if (road == DecodeRoad::Converted)
         blockFormat.encoding = QStringLiteral("SJIS");
+    // Well-formed UTF-8 is decoded without checks and needs no encoding
+    // again: its code points encode back to the very same bytes.
+    const bool trusted = utf8 && wellFormed;
     bool decodeError = false;
     bool same = true;
     QChar odd;
@@ -363,7 +374,7 @@ DecodedFile DecodeBlocks(QByteArrayView raw, const QString& forcedEncoding, Deco
         char16_t* dst = nullptr;
         char16_t* stop = nullptr;
         bool error = false;
-        if (utf8 && wellFormed) {
+        if (trusted) {
             dst = sink.Reserve(block.size());
             stop = DecodeWellFormedUtf8(block, dst, odd);
         } else if (utf8) {
@@ -382,12 +393,10 @@ DecodedFile DecodeBlocks(QByteArrayView raw, const QString& forcedEncoding, Deco
         out.length += stop - dst;
         const QStringView units(dst, stop - dst);
         decodeError = decodeError || error;
-        if (odd.isNull() && !(utf8 && wellFormed))
+        if (odd.isNull() && !trusted)
             odd = FirstCharacterTheEditorCannotHold(units);
-        // Well-formed UTF-8 decodes to code points that encode back to the
-        // very same bytes; anything else is encoded again to be sure.
-        if (same && !decodeError && odd.isNull() && !out.cutAt1A && !breaks.mixed()
-            && !(utf8 && wellFormed))
+        // Anything but well-formed UTF-8 is encoded again to be sure.
+        if (same && !decodeError && odd.isNull() && !out.cutAt1A && !breaks.mixed() && !trusted)
             same = EncodeCharacters(units, blockFormat, nullptr, 0) == block;
         if (returnBytes)
             ReturnPages(block.data(), block.data() + block.size());

@@ -58,17 +58,15 @@ struct DisplayLayout::CountJob
 
     void Run(Part& part)
     {
+        if (wrapping) {
+            part.counts = model.CountLines(text, part.first, part.end, &cancel);
+            return;
+        }
         QString scratch;
-        if (wrapping)
-            part.counts.reserve(std::size_t(part.end - part.first));
         for (qsizetype line = part.first; line < part.end; ++line) {
             if ((line & 255) == 0 && cancel.load(std::memory_order_relaxed))
                 break;
-            const QStringView view = text.LineView(line, scratch);
-            if (wrapping)
-                part.counts.push_back(quint32(qMax(1, model.DisplayLineCount(view))));
-            else
-                part.widest = qMax(part.widest, model.TextWidth(view));
+            part.widest = qMax(part.widest, model.TextWidth(text.LineView(line, scratch)));
         }
     }
 

@@ -261,6 +261,21 @@ qsizetype WrapModel::Rebreak(QStringView line, qsizetype at, qsizetype removed, 
     const qsizetype editEnd = at + inserted;
     std::vector<int> fresh;
     std::vector<char> freshClean;
+    // The old breaks before the filled part, the first `keep` new ones, then
+    // the old ones from `oldFrom` on, moved by the edit (unclean unless they
+    // come after a meeting point).
+    const auto splice = [&](std::size_t keep, std::size_t oldFrom, bool oldFlags) {
+        std::vector<int> out(starts.begin(), starts.begin() + first + 1);
+        std::vector<char> outClean(clean.begin(), clean.begin() + first + 1);
+        out.insert(out.end(), fresh.begin(), fresh.begin() + qsizetype(keep));
+        outClean.insert(outClean.end(), freshClean.begin(), freshClean.begin() + qsizetype(keep));
+        for (std::size_t i = oldFrom; i < starts.size(); ++i) {
+            out.push_back(int(starts[i] + shift));
+            outClean.push_back(oldFlags ? clean[i] : 0);
+        }
+        starts.swap(out);
+        clean.swap(outClean);
+    };
     for (qsizetype to = qMin(n, editEnd + 2 * kLookAhead);; to = qMin(n, to + (to - from))) {
         fresh.clear();
         freshClean.clear();
@@ -281,50 +296,25 @@ qsizetype WrapModel::Rebreak(QStringView line, qsizetype at, qsizetype removed, 
             freshClean.push_back(isClean);
             return true;
         });
-        if (meet < 0 && to < n) {
-            if (limit >= 0 && to - editEnd > limit) {
-                // Far enough: the display lines after the last fresh clean
-                // start keep their old starts, moved by the edit and marked
-                // unclean, until they are filled again from there.
-                qsizetype keep = qsizetype(fresh.size());
-                while (keep > 0
-                    && !(freshClean[std::size_t(keep - 1)]
-                        && fresh[std::size_t(keep - 1)] > editEnd))
-                    --keep;
-                if (keep > 0) {
-                    const int resume = fresh[std::size_t(keep - 1)];
-                    std::vector<int> out(starts.begin(), starts.begin() + first + 1);
-                    std::vector<char> outClean(clean.begin(), clean.begin() + first + 1);
-                    out.insert(out.end(), fresh.begin(), fresh.begin() + keep);
-                    outClean.insert(outClean.end(), freshClean.begin(), freshClean.begin() + keep);
-                    for (const int old : starts) {
-                        if (old >= at + removed && old + shift > resume) {
-                            out.push_back(int(old + shift));
-                            outClean.push_back(0);
-                        }
-                    }
-                    starts.swap(out);
-                    clean.swap(outClean);
-                    return resume;
-                }
-            }
+        if (meet >= 0 || to == n) {
+            splice(fresh.size(), meet >= 0 ? std::size_t(meet) : starts.size(), true);
+            return meet >= 0 ? -1 : n;
+        }
+        if (limit < 0 || to - editEnd <= limit)
             continue; // not met yet: a longer part
-        }
-        // Old breaks before the filled part, the new ones, then the old
-        // ones after the meeting point, moved by the edit.
-        std::vector<int> out(starts.begin(), starts.begin() + first + 1);
-        std::vector<char> outClean(clean.begin(), clean.begin() + first + 1);
-        out.insert(out.end(), fresh.begin(), fresh.end());
-        outClean.insert(outClean.end(), freshClean.begin(), freshClean.end());
-        if (meet >= 0) {
-            for (std::size_t i = std::size_t(meet); i < starts.size(); ++i) {
-                out.push_back(int(starts[i] + shift));
-                outClean.push_back(clean[i]);
-            }
-        }
-        starts.swap(out);
-        clean.swap(outClean);
-        return meet >= 0 ? -1 : n;
+        // Far enough: the display lines after the last fresh clean start
+        // keep their old starts, moved by the edit and marked unclean, until
+        // they are filled again from there.
+        std::size_t keep = fresh.size();
+        while (keep > 0 && !(freshClean[keep - 1] && fresh[keep - 1] > editEnd))
+            --keep;
+        if (keep == 0)
+            continue; // one word all the way: a longer part
+        const int resume = fresh[keep - 1];
+        const auto oldFrom = std::find_if(starts.begin(), starts.end(),
+            [&](int old) { return old >= at + removed && old + shift > resume; });
+        splice(keep, std::size_t(oldFrom - starts.begin()), false);
+        return resume;
     }
 }
 
@@ -339,11 +329,16 @@ int WrapModel::DisplayLineCount(QStringView line) const
 std::vector<quint32> WrapModel::CountAll(
     const TextStore& text, const std::atomic<bool>* cancel) const
 {
+    return CountLines(text, 0, text.LineCount(), cancel);
+}
+
+std::vector<quint32> WrapModel::CountLines(
+    const TextStore& text, qsizetype first, qsizetype end, const std::atomic<bool>* cancel) const
+{
     std::vector<quint32> counts;
-    const qsizetype lines = text.LineCount();
-    counts.reserve(std::size_t(lines));
+    counts.reserve(std::size_t(end - first));
     QString scratch;
-    for (qsizetype line = 0; line < lines; ++line) {
+    for (qsizetype line = first; line < end; ++line) {
         if (cancel && (line & 255) == 0 && cancel->load(std::memory_order_relaxed))
             break;
         counts.push_back(quint32(DisplayLineCount(text.LineView(line, scratch))));

@@ -63,6 +63,9 @@ public:
     // becomes true.
     std::vector<quint32> CountAll(
         const TextStore& text, const std::atomic<bool>* cancel = nullptr) const;
+    // The same for lines [first, end) of `text`.
+    std::vector<quint32> CountLines(const TextStore& text, qsizetype first, qsizetype end,
+        const std::atomic<bool>* cancel = nullptr) const;
 
     // The width of `text` from x = 0 as this model measures it.
     qreal TextWidth(QStringView text) const;
