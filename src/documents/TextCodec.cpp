@@ -1,5 +1,6 @@
 #include "documents/TextCodec.h"
 
+#include "documents/SideTask.h"
 #include "jconvert/DeclaredEncoding.h"
 #include "jconvert/JConvert.h"
 #include "jconvert/Windows31J.h"
@@ -186,6 +187,9 @@ public:
     // Room for `units` more units; Commit says how many were written.
     virtual char16_t* Reserve(qsizetype units) = 0;
     virtual void Commit(qsizetype units) = 0;
+    // The loader behind the sink, when text decoded elsewhere can be joined
+    // on after what it holds.
+    virtual TextLoader* Loader() { return nullptr; }
 };
 
 class StringSink final : public DecodeSink
@@ -218,6 +222,7 @@ public:
     { }
     char16_t* Reserve(qsizetype units) override { return m_loader.Reserve(units); }
     void Commit(qsizetype units) override { m_loader.Commit(units); }
+    TextLoader* Loader() override { return &m_loader; }
 
 private:
     TextLoader& m_loader;
@@ -300,6 +305,76 @@ char16_t* DecodeWellFormedUtf8(QByteArrayView bytes, char16_t* out, QChar& odd)
 
 QByteArray FromShiftJis(QByteArray sjis, const TextFileFormat& format);
 
+// Well-formed UTF-8 decoded into `sink` a block at a time; returns the
+// units written. With `returnBytes`, each block's memory is given back once
+// it is decoded.
+qsizetype DecodeTrustedBlocks(
+    QByteArrayView part, DecodeSink& sink, qsizetype blockBytes, bool returnBytes, QChar& odd)
+{
+    qsizetype length = 0;
+    for (qsizetype from = 0, end = 0; from < part.size(); from = end) {
+        end = BlockEnd(part, from, blockBytes, true);
+        const QByteArrayView block = part.sliced(from, end - from);
+        char16_t* dst = sink.Reserve(block.size());
+        const char16_t* stop = DecodeWellFormedUtf8(block, dst, odd);
+        sink.Commit(stop - dst);
+        length += stop - dst;
+        if (returnBytes)
+            ReturnPages(block.data(), block.data() + block.size());
+    }
+    return length;
+}
+
+// Where a big text can be cut in two to be read on two threads: just after
+// an LF byte near the middle that no CR or LF follows, so that no line
+// break is cut in two. -1 when there is no such place.
+qsizetype LineStartNearTheMiddle(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    for (qsizetype at = n / 2; at < n;) {
+        const void* lf = std::memchr(p + at, '\n', std::size_t(n - at));
+        if (!lf)
+            break;
+        const qsizetype next = static_cast<const char*>(lf) - p + 1;
+        if (next < n && p[next] != '\r' && p[next] != '\n')
+            return next;
+        at = next;
+    }
+    return -1;
+}
+
+// Well-formed UTF-8 into `sink`. A big text is read on two threads at once:
+// the later half into a loader of its own (its line breaks indexed there
+// too), joined on after the first half when both are done.
+qsizetype DecodeTrusted(
+    QByteArrayView source, DecodeSink& sink, qsizetype blockBytes, bool returnBytes, QChar& odd)
+{
+    constexpr qsizetype kTwoThreadBytes = qsizetype(2) << 20;
+    TextLoader* const loader = sink.Loader();
+    const qsizetype split
+        = loader && source.size() >= kTwoThreadBytes ? LineStartNearTheMiddle(source) : -1;
+    if (split < 0)
+        return DecodeTrustedBlocks(source, sink, blockBytes, returnBytes, odd);
+    const QByteArrayView tail = source.sliced(split);
+    TextLoader tailLoader(tail.size());
+    QChar tailOdd;
+    qsizetype tailLength = 0;
+    SideTask later(true, [&] {
+        LoaderSink tailSink(tailLoader);
+        tailLength = DecodeTrustedBlocks(tail, tailSink, blockBytes, returnBytes, tailOdd);
+        tailLoader.Seal();
+    });
+    const qsizetype length
+        = DecodeTrustedBlocks(source.first(split), sink, blockBytes, returnBytes, odd);
+    loader->Seal();
+    later.Wait();
+    loader->AppendLoader(std::move(tailLoader));
+    if (odd.isNull())
+        odd = tailOdd;
+    return length + tailLength;
+}
+
 // Reads the file's bytes into `sink` a block at a time, checking each block
 // as it goes, so that a big file is never held as a whole second text.
 // With `consume`, the memory of bytes already decoded is given back as it
@@ -314,8 +389,11 @@ DecodedFile DecodeBlocks(QByteArrayView raw, const QString& forcedEncoding, Deco
         bytes = raw.first(eof);
         out.cutAt1A = true;
     }
-    const LineBreakCensus breaks = CountLineBreaks(bytes);
-    out.format.lineEnd = breaks.mostFrequent();
+    // The line breaks are counted on a second thread while the encoding is
+    // decided.
+    LineBreakCensus breaks;
+    SideTask census(
+        bytes.size() >= SideTask::kWorthAThread, [&] { breaks = CountLineBreaks(bytes); });
 
     const bool hasBom = bytes.startsWith(QByteArrayView(kUtf8Bom, 3));
     bool wellFormed = false;
@@ -334,6 +412,8 @@ DecodedFile DecodeBlocks(QByteArrayView raw, const QString& forcedEncoding, Deco
             ? ConverterNamed(decided.encoding)
             : OpeningConverter(static_cast<JapaneseCode>(decided.japaneseCode));
     }
+    census.Wait();
+    out.format.lineEnd = breaks.mostFrequent();
     std::string sjis;
     DecodeRoad road = IsUtf8(out.format.encoding) ? DecodeRoad::Utf8 : DecodeRoad::Windows31J;
     if (toSjis) {
@@ -368,16 +448,16 @@ DecodedFile DecodeBlocks(QByteArrayView raw, const QString& forcedEncoding, Deco
     bool decodeError = false;
     bool same = true;
     QChar odd;
-    for (qsizetype from = 0, end = 0; from < source.size(); from = end) {
+    if (trusted)
+        out.length = DecodeTrusted(source, sink, blockBytes, returnBytes, odd);
+    // Anything else is decoded with its checks, a block at a time.
+    for (qsizetype from = 0, end = 0; !trusted && from < source.size(); from = end) {
         end = BlockEnd(source, from, blockBytes, utf8);
         const QByteArrayView block = source.sliced(from, end - from);
         char16_t* dst = nullptr;
         char16_t* stop = nullptr;
         bool error = false;
-        if (trusted) {
-            dst = sink.Reserve(block.size());
-            stop = DecodeWellFormedUtf8(block, dst, odd);
-        } else if (utf8) {
+        if (utf8) {
             // A U+FEFF inside the text is a character like any other.
             QStringDecoder decoder(QStringDecoder::Utf8,
                 QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -393,10 +473,10 @@ DecodedFile DecodeBlocks(QByteArrayView raw, const QString& forcedEncoding, Deco
         out.length += stop - dst;
         const QStringView units(dst, stop - dst);
         decodeError = decodeError || error;
-        if (odd.isNull() && !trusted)
+        if (odd.isNull())
             odd = FirstCharacterTheEditorCannotHold(units);
         // Anything but well-formed UTF-8 is encoded again to be sure.
-        if (same && !decodeError && odd.isNull() && !out.cutAt1A && !breaks.mixed() && !trusted)
+        if (same && !decodeError && odd.isNull() && !out.cutAt1A && !breaks.mixed())
             same = EncodeCharacters(units, blockFormat, nullptr, 0) == block;
         if (returnBytes)
             ReturnPages(block.data(), block.data() + block.size());

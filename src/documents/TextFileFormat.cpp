@@ -1,5 +1,6 @@
 #include "documents/TextFileFormat.h"
 
+#include "documents/SideTask.h"
 #include <QStringList>
 #include <QtEndian>
 #include <algorithm>
@@ -101,7 +102,9 @@ QByteArray LineEndBytes(LineEnd lineEnd)
     return QByteArrayLiteral("\n");
 }
 
-bool IsValidUtf8(QByteArrayView bytes, bool* multiByte)
+namespace {
+
+bool IsValidUtf8Run(QByteArrayView bytes, bool* multiByte)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
@@ -171,5 +174,31 @@ bool IsValidUtf8(QByteArrayView bytes, bool* multiByte)
     }
     if (multiByte)
         *multiByte = sawMulti;
+    return true;
+}
+
+} // namespace
+
+bool IsValidUtf8(QByteArrayView bytes, bool* multiByte)
+{
+    // A big text is checked in two parts at once, cut before an ASCII byte:
+    // no character runs across one, so the whole is well-formed exactly
+    // when both parts are.
+    qsizetype cut = bytes.size() / 2;
+    const qsizetype lookUntil = qMin(bytes.size(), cut + 4096);
+    while (cut < lookUntil && uchar(bytes[cut]) >= 0x80)
+        ++cut;
+    if (bytes.size() < 2 * SideTask::kWorthAThread || cut == lookUntil)
+        return IsValidUtf8Run(bytes, multiByte);
+    bool laterValid = false;
+    bool laterMulti = false;
+    SideTask later(true, [&] { laterValid = IsValidUtf8Run(bytes.sliced(cut), &laterMulti); });
+    bool firstMulti = false;
+    const bool firstValid = IsValidUtf8Run(bytes.first(cut), &firstMulti);
+    later.Wait();
+    if (!firstValid || !laterValid)
+        return false;
+    if (multiByte)
+        *multiByte = firstMulti || laterMulti;
     return true;
 }

@@ -40,13 +40,10 @@ void TextLoader::AppendDecoded(QStringDecoder& decoder, QByteArrayView bytes)
     m_size += reinterpret_cast<char16_t*>(end) - dst;
 }
 
-TextStore TextLoader::Finish()
+void TextLoader::Seal()
 {
-    TextStore store;
-    if (m_size == 0)
-        return store;
-    char16_t* text = m_arena->Data();
-    const qsizetype n = m_size;
+    char16_t* text = m_arena ? m_arena->Data() + m_sealed : nullptr;
+    const qsizetype n = m_size - m_sealed;
     // Make every line break one LF, in place: the text only ever shrinks.
     qsizetype i = 0;
     while (i < n && text[i] != u'\r')
@@ -72,13 +69,44 @@ TextStore TextLoader::Finish()
             }
         }
     }
-    qsizetype size = o;
-    if (size > 0 && text[size - 1] == u'\n')
-        --size; // a final line break ends the last line; it opens none
-    TextStore::AppendChunks(store.m_chunks, m_arena, text, size);
+    if (o > 0) {
+        TextStore::AppendChunks(m_chunks, m_arena, text, o);
+        m_finalBreakKept = text[o - 1] == u'\n';
+    }
+    // Text appended later goes after all of this one's, sealed or not.
+    m_sealed = m_size;
+}
+
+void TextLoader::AppendLoader(TextLoader&& tail)
+{
+    Seal();
+    tail.Seal();
+    m_chunks.insert(m_chunks.end(), std::make_move_iterator(tail.m_chunks.begin()),
+        std::make_move_iterator(tail.m_chunks.end()));
+    if (!tail.m_chunks.empty())
+        m_finalBreakKept = tail.m_finalBreakKept;
+    tail.m_chunks.clear();
+    tail.m_arena.reset();
+    tail.m_size = tail.m_sealed = 0;
+}
+
+TextStore TextLoader::Finish()
+{
+    Seal();
+    // A final line break ends the last line; it opens none.
+    if (m_finalBreakKept) {
+        const TextStore::ChunkPtr last = m_chunks.back();
+        m_chunks.pop_back();
+        if (last->size > 1)
+            m_chunks.push_back(TextStore::MakeChunk(last->arena, last->data, last->size - 1));
+    }
+    TextStore store;
+    store.m_chunks = std::move(m_chunks);
     store.Rebuild();
+    m_chunks.clear();
     m_arena.reset();
-    m_size = 0;
+    m_size = m_sealed = 0;
+    m_finalBreakKept = false;
     return store;
 }
 

@@ -29,11 +29,25 @@ public:
     void Commit(qsizetype units) { m_size += units; }
     TextStore Finish();
 
+    // Makes the text appended so far into chunks now (line breaks made LF,
+    // each chunk's breaks indexed), so that this work can be done on the
+    // thread that decoded the text. Text appended later must start a line
+    // that does not pair with the break before it (see AppendLoader).
+    void Seal();
+    // Puts the text of `tail` (decoded on another thread from a later part
+    // of the same bytes) after this loader's. The tail must start a line:
+    // this loader's text ends in a line break that the tail's first unit
+    // does not pair with (no CR or LF comes first in the tail).
+    void AppendLoader(TextLoader&& tail);
+
     // One pass over a whole text, as SetText takes it.
     static TextStore Load(QStringView text, bool hugePages = true);
 
 private:
     std::shared_ptr<TextArena> m_arena;
     qsizetype m_size = 0;
+    qsizetype m_sealed = 0; // units of m_arena already made into m_chunks
+    std::vector<TextStore::ChunkPtr> m_chunks;
+    bool m_finalBreakKept = false; // the last chunk ends in a line break
     bool m_hugePages = true;
 };

@@ -212,18 +212,59 @@ TEST(FileDecoding, TheUtf8CheckAgreesWithQtsDecoder)
         const char* bytes;
         bool valid;
     } edges[] = {
-        {"\xE3\x81\x82\xE3\x81\x82AAAA", true},
-        {"\xED\x9F\xBF\xE3\x81\x82AAAA", true}, // U+D7FF, below the surrogates
-        {"\xED\xA0\x80\xE3\x81\x82AAAA", false}, // a surrogate
-        {"\xE3\x81\x82\xED\xBF\xBFAAAA", false}, {"\xE0\xA0\x80\xE3\x81\x82AAAA", true}, // U+0800
-        {"\xE0\x9F\xBF\xE3\x81\x82AAAA", false}, // overlong
-        {"\xE3\x81\x82\xE0\x80\x80AAAA", false}, {"\xEF\xBF\xBD\xE3\x81\x82AAAA", true},
-        {"\xE3\x81\x41\xE3\x81\x82AAAA", false}, {"\xE3\xC1\x81\xE3\x81\x82AAAA", false},
-        {"\xE3\x81\x82\xE3\x81", false}, // cut short
+        {"\xE3\x81\x82\xE3\x81\x82", true},
+        {"\xED\x9F\xBF\xE3\x81\x82", true}, // U+D7FF, below the surrogates
+        {"\xED\xA0\x80\xE3\x81\x82", false}, // a surrogate
+        {"\xE3\x81\x82\xED\xBF\xBF", false},
+        {"\xE0\xA0\x80\xE3\x81\x82", true}, // U+0800
+        {"\xE0\x9F\xBF\xE3\x81\x82", false}, // overlong
+        {"\xE3\x81\x82\xE0\x80\x80", false},
+        {"\xEF\xBF\xBD\xE3\x81\x82", true},
+        {"\xE3\x81\x41\xE3\x81\x82", false},
+        {"\xE3\xC1\x81\xE3\x81\x82", false},
     };
-    for (const auto& edge : edges)
-        EXPECT_EQ(IsValidUtf8(QByteArray(edge.bytes)), edge.valid)
-            << QByteArray(edge.bytes).toHex(' ').toStdString();
+    for (const auto& edge : edges) {
+        // A string literal's hex escape would swallow letters after it.
+        const QByteArray bytes = QByteArray(edge.bytes) + "AAAA";
+        EXPECT_EQ(IsValidUtf8(bytes), edge.valid) << bytes.toHex(' ').toStdString();
+    }
+    EXPECT_FALSE(IsValidUtf8("\xE3\x81\x82\xE3\x81")) << "cut short";
+}
+
+// A big text is checked in two parts at once. Whatever lies where it is
+// cut (a character, a bad byte, the only multi-byte character), the answer
+// must be the whole text's.
+TEST(FileDecoding, ABigTextIsCheckedAsAWhole)
+{
+    const QByteArray ascii = QByteArray("plain ascii text\n").repeated(200000); // 3.4 MB
+    const QByteArray kanji = QStringLiteral("日本語").toUtf8().repeated(400000);
+    const qsizetype mid = ascii.size() / 2;
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"ascii", ascii},
+        {"one character at the end", ascii + QStringLiteral("あ").toUtf8()},
+        {"one character at the start", QStringLiteral("あ").toUtf8() + ascii},
+        {"one character at the middle", QByteArray(ascii).insert(mid, "\xE3\x81\x82")},
+        {"a bad byte after the middle", QByteArray(ascii).insert(mid + 1000, "\xFF")},
+        {"a bad byte before the middle", QByteArray(ascii).insert(mid - 1000, "\xFF")},
+        {"a character cut short at the middle", QByteArray(ascii).insert(mid, "\xE3\x81")},
+        {"a lone continuation byte at the middle", QByteArray(ascii).insert(mid, "\x81")},
+        {"kanji without a place to cut", kanji},
+        {"kanji with a bad byte late", kanji + "\xC0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(c.bytes);
+        bool multi = false;
+        EXPECT_EQ(IsValidUtf8(c.bytes, &multi), !decoder.hasError());
+        if (!decoder.hasError()) {
+            EXPECT_EQ(multi, text.size() != c.bytes.size());
+        }
+    }
 }
 
 // Well-formed UTF-8 is decoded by our own loop: every kind of character,
@@ -261,5 +302,48 @@ TEST(FileDecoding, WellFormedUtf8ReadsAsQtReadsIt)
             || text.contains(QChar(0xFDD1));
         EXPECT_EQ(decoded.problem.contains(QLatin1String("which the editor turns into")), odd)
             << decoded.problem.toStdString();
+    }
+}
+
+// A big file of well-formed UTF-8 is read on two threads, cut in two at a
+// line start near the middle. Whatever lies around the middle (breaks of
+// two units, runs of breaks, characters the editor cannot hold in either
+// half, no final break, an empty last line), it must read as one thread
+// reads it.
+TEST(FileDecoding, ABigFileReadOnTwoThreadsReadsAsOneThreadReadsIt)
+{
+    const QString line = QStringLiteral("日本語のテキスト、かな abc def\n");
+    const QString half = line.repeated(50000); // about 1.8 MB of UTF-8
+    const QString crlfHalf = QString(half).replace(u'\n', QStringLiteral("\r\n"));
+    const struct
+    {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"crlf", crlfHalf + crlfHalf},
+        {"odd breaks around the middle",
+            half + QStringLiteral("x\n\ry\r\n\n\rz\r\r").repeated(2000) + half.chopped(1)},
+        {"an empty last line", half + half + QStringLiteral("\n")},
+        {"U+2029 in the later half", half + QStringLiteral("\u2029") + half},
+        {"U+FDD0 early, U+2029 late",
+            QStringLiteral("\uFDD0") + half + half + QStringLiteral("\u2029")},
+        {"no place to cut", half.repeated(2).remove(u'\n') + QStringLiteral("\n\r")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = c.text.toUtf8();
+        const DecodedFile one = DecodeFile(bytes, QString());
+        const TextStore expected = TextLoader::Load(one.text);
+        TextLoader loader(bytes.size());
+        const DecodedFile two = DecodeFileInto(bytes, loader, QString());
+        const TextStore store = loader.Finish();
+        QString why;
+        EXPECT_TRUE(store.CheckInvariants(&why)) << qPrintable(why);
+        EXPECT_TRUE(store.Text() == expected.Text());
+        EXPECT_EQ(store.LineCount(), expected.LineCount());
+        EXPECT_EQ(two.length, one.length);
+        EXPECT_EQ(two.problem, one.problem);
+        EXPECT_EQ(two.exact, one.exact);
+        EXPECT_EQ(two.savesBack, one.savesBack);
     }
 }

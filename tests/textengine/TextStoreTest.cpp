@@ -109,6 +109,42 @@ TEST(TextLoad, BigTextInPiecesMakesChunksThatEndAtLineBreaks)
     EXPECT_EQ(endingAtBreak, store.ChunkCount() - 1) << "lines here are short";
 }
 
+// Text sealed into chunks early (as the thread that decoded it does) and
+// text joined on from another loader read as one loader reads them all.
+TEST(TextLoad, SealedAndJoinedPartsReadAsOneText)
+{
+    const struct
+    {
+        const char16_t* head;
+        const char16_t* tail; // joined from a loader of its own, unless empty
+        const char16_t* more; // appended after the join
+        const char16_t* text;
+    } cases[] = {
+        {u"a\n", u"", u"", u"a"},
+        {u"a\n\n", u"", u"", u"a\n"},
+        {u"a\r\n", u"b\r\n", u"", u"a\nb"},
+        {u"a\n", u"b\n\n", u"", u"a\nb\n"},
+        {u"a\n", u"b", u"c\r\n", u"a\nbc"},
+        {u"", u"b\n", u"", u"b"},
+        {u"a\n", u"b\n", u"\n", u"a\nb\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.head).toStdString() + "|"
+            + QString::fromUtf16(c.tail).toStdString());
+        TextLoader loader;
+        loader.Append(QString::fromUtf16(c.head));
+        loader.Seal();
+        if (*c.tail) {
+            TextLoader tail;
+            tail.Append(QString::fromUtf16(c.tail));
+            loader.AppendLoader(std::move(tail));
+        }
+        loader.Append(QString::fromUtf16(c.more));
+        const TextStore store = loader.Finish();
+        ExpectSameLines(store, QString::fromUtf16(c.text));
+    }
+}
+
 TEST(TextLoad, DecodesStraightIntoTheStore)
 {
     const QString text = QStringLiteral("一行目\r\n二行目 ascii\r\n三\r\n").repeated(20'000);
