@@ -23,7 +23,13 @@ bool IsLowSurrogate(char16_t c)
 // QTextLayout breaks.
 bool Hangs(char16_t c)
 {
-    return c == u' ' || c == u'\t' || (c >= 0x80 && QChar::isSpace(char32_t(c)));
+    if (c < 0x80)
+        return c == u' ' || c == u'\t';
+    // No white space lies between U+00A0 and U+1680, nor after U+3000:
+    // kana and kanji are answered without a table.
+    if (c < 0x1680)
+        return c == 0x85 || c == 0xA0;
+    return c <= 0x3000 && QChar::isSpace(char32_t(c));
 }
 
 // Whether a display line may start at `i` inside a word.
@@ -51,9 +57,16 @@ WrapModel::WrapModel(
     , m_width(width)
     , m_tabStop(tabStop > 0 ? tabStop : 80)
     , m_room(width - margin)
-{ }
+{
+    // Printable ASCII is the narrowest text most lines hold: a line longer
+    // than the room holds of its narrowest character hardly ever fits.
+    float narrowest = m_widths->Width(u' ');
+    for (char16_t c = 0x21; c < 0x7F; ++c)
+        narrowest = qMin(narrowest, m_widths->Width(c));
+    m_mostThatFits = narrowest > 0 ? qsizetype(m_room / narrowest) + 1 : -1;
+}
 
-qreal WrapModel::Advance(QStringView text, qsizetype i, qreal x) const
+inline qreal WrapModel::Advance(QStringView text, qsizetype i, qreal x) const
 {
     const char16_t c = text[i].unicode();
     if (c < 0xD800 || c >= 0xE000) {
@@ -73,7 +86,7 @@ qreal WrapModel::Advance(QStringView text, qsizetype i, qreal x) const
     return m_widths->Width(c); // a lone half
 }
 
-qreal WrapModel::Overhang(QStringView text, qsizetype i) const
+inline qreal WrapModel::Overhang(QStringView text, qsizetype i) const
 {
     const char16_t c = text[i].unicode();
     return c < 0xD800 || c >= 0xE000 ? m_widths->Overhang(c) : 0;
@@ -213,8 +226,11 @@ void WrapModel::Fill(QStringView line, qsizetype from, qsizetype to,
 
 void WrapModel::Breaks(QStringView line, std::vector<int>& starts, std::vector<char>* clean) const
 {
-    // Most lines fit.
-    if (line.isEmpty() || Fits(line))
+    // Most lines fit. Filling finds no break in a line that fits either,
+    // but costs more than asking; a line too long to fit is filled at once.
+    if (line.isEmpty())
+        return;
+    if ((m_mostThatFits < 0 || line.size() <= m_mostThatFits) && Fits(line))
         return;
     Fill(line, 0, line.size(), [&](qsizetype at, bool isClean) {
         starts.push_back(int(at));

@@ -99,4 +99,6 @@ private:
     qreal m_width = 0;
     qreal m_tabStop = 80;
     qreal m_room = 0; // width less the margin
+    // Lines longer than this many units go straight to filling (-1: none).
+    qsizetype m_mostThatFits = -1;
 };

@@ -219,6 +219,27 @@ TEST(WrapModel, AWordWiderThanTheLineBreaksAnywhereButNeverInsideAPair)
         EXPECT_NE(marks[s], QChar(0x301));
 }
 
+// A line with more characters than the narrowest ASCII letter would fit
+// can still fit when most of them take no room (combining marks, zero-width
+// spaces): it must stay one display line, and one that does not fit must
+// break as before.
+TEST(WrapModel, ALongLineOfCharactersThatTakeNoRoomStillFits)
+{
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(13);
+    const WrapModel model(WidthTableFor(font), 200, kTabStop);
+    for (const char16_t c : {u'\u200B', u'\u0301'}) {
+        SCOPED_TRACE(int(c));
+        const QString line = QStringLiteral("ab") + QString(QChar(c)).repeated(500);
+        ASSERT_LE(model.TextWidth(line), 200);
+        EXPECT_EQ(model.DisplayLineCount(line), 1);
+        const QString longer = line + QStringLiteral(" word").repeated(40);
+        std::vector<int> starts;
+        model.Breaks(longer, starts);
+        EXPECT_FALSE(starts.empty());
+    }
+}
+
 TEST(WrapModel, CountsEveryLineOfASnapshot)
 {
     QFont font(QStringLiteral("IPAGothic"));
