@@ -295,6 +295,17 @@ void DisplayLayout::LinesReplaced(qsizetype first, qsizetype removed, qsizetype 
         m_counted = first + inserted;
 }
 
+qsizetype DisplayLayout::FillLimitAfter(const Entry& entry, qsizetype column) const
+{
+    const auto& starts = entry.starts;
+    const std::size_t row
+        = std::size_t(std::upper_bound(starts.begin(), starts.end(), int(column)) - starts.begin());
+    const std::size_t past = row + std::size_t(m_rowsOnScreen) + 2;
+    if (past >= starts.size())
+        return kFillPastAKey;
+    return qBound<qsizetype>(1, starts[past] - column, kFillPastAKey);
+}
+
 void DisplayLayout::LineEdited(
     qsizetype line, qsizetype column, qsizetype removed, qsizetype inserted)
 {
@@ -329,28 +340,30 @@ void DisplayLayout::LineEdited(
     qsizetype unsettled = entry.unsettled;
     if (unsettled > column)
         unsettled = qMax(column, unsettled + delta);
-    const qsizetype filled = m_model->Rebreak(
-        text, column, removed, inserted, entry.starts, entry.clean, kFillPastAKey);
+    const qsizetype filled = m_model->Rebreak(text, column, removed, inserted, entry.starts,
+        entry.clean, FillLimitAfter(entry, column + inserted));
     entry.unsettled = filled < 0 ? unsettled : (filled < text.size() ? filled : -1);
     // Rows whose text the edit did not touch keep their layouts (checked
     // for colour when drawn): a key re-lays out the rows it changed, not
-    // every row of a long line on screen.
+    // every row of a long line on screen. Only the few rows laid out are
+    // looked for among the new ones.
     entry.rows.clear();
     entry.rows.resize(entry.starts.size());
-    for (std::size_t row = 0; row < entry.starts.size() && !oldRows.empty(); ++row) {
-        const qsizetype start = entry.starts[row];
-        const qsizetype end = RowEnd(entry.starts, row, text.size());
-        qsizetype shift = 0;
-        if (end > column && start < column + inserted)
-            continue; // the edit is in this row
-        if (start >= column + inserted)
-            shift = delta;
-        const auto old = std::lower_bound(oldStarts.begin(), oldStarts.end(), int(start - shift));
-        if (old == oldStarts.end() || *old != start - shift)
+    const qsizetype oldLength = text.size() - delta;
+    for (std::size_t oldRow = 0; oldRow < oldRows.size() && oldRow < oldStarts.size(); ++oldRow) {
+        if (!oldRows[oldRow])
             continue;
-        const std::size_t oldRow = std::size_t(old - oldStarts.begin());
-        if (oldRow < oldRows.size()
-            && RowEnd(oldStarts, oldRow, text.size() - delta) == end - shift)
+        const qsizetype oldStart = oldStarts[oldRow];
+        const qsizetype oldEnd = RowEnd(oldStarts, oldRow, oldLength);
+        if (oldEnd >= column && oldStart <= column + removed)
+            continue; // the edit is in this row, or at its edge
+        const qsizetype shift = oldStart > column ? delta : 0;
+        const auto at
+            = std::lower_bound(entry.starts.begin(), entry.starts.end(), int(oldStart + shift));
+        if (at == entry.starts.end() || *at != oldStart + shift)
+            continue;
+        const std::size_t row = std::size_t(at - entry.starts.begin());
+        if (RowEnd(entry.starts, row, text.size()) == oldEnd + shift)
             entry.rows[row] = std::move(oldRows[oldRow]);
     }
     ForgetLayouts(entry);

@@ -129,6 +129,9 @@ public:
     static constexpr qsizetype kWindowedFrom = 8192;
     // The x range on screen, in the lines' own coordinates.
     void SetVisibleX(qreal left, qreal right);
+    // How many rows the screen shows: a key in a long wrapped line fills
+    // at once only the display lines that many rows past it.
+    void SetRowsOnScreen(int rows) { m_rowsOnScreen = qMax(1, rows); }
     // The column the row's laid-out text starts at: its first column, or
     // where a long line's window starts. Valid until the next Row(),
     // XOf() or ColumnAt() of the line.
@@ -160,9 +163,13 @@ private:
         // start (they keep their old starts meanwhile), or -1.
         qsizetype unsettled = -1;
     };
-    // How far past a key a long line's display lines are filled at once:
-    // more than a screen of them.
+    // How far past a key a long line's display lines are filled at once at
+    // most (more than a screen of them), and how far in idle slices.
     static constexpr qsizetype kFillPastAKey = 24 * 1024;
+    // How far past an edit at `column` of `entry`'s line the display lines
+    // must be filled at once for every row on screen to be exact: to the
+    // end of the row a screen and a little past the one holding the edit.
+    qsizetype FillLimitAfter(const Entry& entry, qsizetype column) const;
 
     Entry& EntryOf(qsizetype line);
     bool Windowed(qsizetype line);
@@ -204,6 +211,7 @@ private:
     DisplayLineIndex m_index;
     qsizetype m_counted = 0;
     qreal m_widest = 0;
+    int m_rowsOnScreen = 64;
     qreal m_visibleLeft = 0;
     qreal m_visibleRight = 0;
     std::unordered_map<qsizetype, Entry> m_cache;

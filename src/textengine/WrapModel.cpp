@@ -316,8 +316,8 @@ qsizetype WrapModel::Rebreak(QStringView line, qsizetype at, qsizetype removed, 
             splice(fresh.size(), meet >= 0 ? std::size_t(meet) : starts.size(), true);
             return meet >= 0 ? -1 : n;
         }
-        if (limit < 0 || to - editEnd <= limit)
-            continue; // not met yet: a longer part
+        if (limit < 0 || trusted - editEnd < limit)
+            continue; // not met yet, nor filled to the limit: a longer part
         // Far enough: the display lines after the last fresh clean start
         // keep their old starts, moved by the edit and marked unclean, until
         // they are filled again from there.

@@ -159,6 +159,54 @@ TEST(DisplayLayout, ANewWidthCancelsTheWorkersCount)
 // Keys in a long line of repeating text leave its rows past the screen to
 // be filled again when idle. Settling them, or dropping the line's breaks
 // before that, must leave the same rows and counts as a fresh layout.
+// A key in a long line of repeating text moves every display line after
+// it. The rows a screen past the key are filled at once and must be exact;
+// rows laid out before the key keep their layouts only where their text is
+// unchanged.
+TEST(DisplayLayout, AKeyLeavesTheRowsOnAScreenPastItExact)
+{
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(13);
+    const QString line = QStringLiteral("<p>同じ文 the same words again, </p>").repeated(3000);
+    TextStore text(QStringLiteral("first\n") + line);
+    DisplayLayout layout(text);
+    layout.SetFont(font);
+    layout.SetWrapWidth(300);
+    constexpr int kScreen = 300; // more than a key fills past it anyway
+    layout.SetRowsOnScreen(kScreen);
+    layout.CountAll();
+    int provisional = 0;
+    for (int key = 0; key < 40; ++key) {
+        const qsizetype column = 5000 + key * 37;
+        const int editRow = layout.RowOf(1, column);
+        for (int row = qMax(0, editRow - 3); row < editRow + kScreen; ++row)
+            layout.Row(1, row); // on screen: laid out
+        const qsizetype at = text.LineStart(1) + column;
+        if (key % 3 == 2) {
+            text.Remove(at, 1);
+            layout.LineEdited(1, column, 1, 0);
+        } else {
+            text.Insert(at, QStringLiteral("w"));
+            layout.LineEdited(1, column, 0, 1);
+        }
+        provisional += layout.Unsettled();
+        DisplayLayout fresh(text);
+        fresh.SetFont(font);
+        fresh.SetWrapWidth(300);
+        const std::vector<int>& want = fresh.RowStarts(1);
+        const std::vector<int>& got = layout.RowStarts(1);
+        const QString now = text.Line(1);
+        for (int row = 0; row <= editRow + kScreen; ++row) {
+            ASSERT_EQ(got[std::size_t(row)], want[std::size_t(row)]) << "key " << key;
+            const int end = row + 1 < int(want.size()) ? want[std::size_t(row) + 1] : now.size();
+            ASSERT_EQ(layout.Row(1, row).text(),
+                now.mid(want[std::size_t(row)], end - want[std::size_t(row)]))
+                << "key " << key << " row " << row;
+        }
+    }
+    EXPECT_GT(provisional, 0) << "some keys left rows past the screen to fill later";
+}
+
 TEST(DisplayLayout, RowsLeftToFillAfterKeysSettleToAFreshLayout)
 {
     QFont font(QStringLiteral("IPAGothic"));

@@ -163,7 +163,8 @@ TEST(LineBreakOpportunities, AgreesWithQtOnRandomText)
     any += QStringView(u"    \t\t");
     any += QStringView(u"あいうかがきゃゅょっぁぃぅぇぉゎゕゖゝゞゟ゛゜"
                        u"アイウカガキャュョッァィゥェォヮヵヶヷヺーヽヾヿ・゠"
-                       u"一日本語漢字鿿、。\u3000「」『』【】〈〉（）［］！？々〜〃：；，．＄％０"
+                       u"一日本語漢字鿿、。\u3000「」『』【】〈〉（）［］！？々〜〃：；，．＄％"
+                       u"０"
                        u"１Ａａｱｰｯﾞ｡｢｣､･");
     const QString numbers = QString::fromUtf16(
         u"0123456789  $%+-\\/.,:;()[]{}!?<=>~'\"#a|\t、。あー「」（）\u3000１＄％");
