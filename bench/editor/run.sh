@@ -52,8 +52,17 @@ row "  peer: bare QPlainTextEdit, 100 KB (median µs, p99)" "$(stats "$eb" plain
 row "  KivoEdit, 100 KB wrapped (median µs, p99)" "$(stats "$eb" keys "$data/small-100kb.txt" plain wrap)"
 row "typed key → its own repaint, 50 MB wrapped+coloured (µs)" "$(stats "$eb" keys-own "$data/mixed-50mb.txt" coloured wrap)"
 row "  peer: bare QPlainTextEdit, 100 KB, its own repaint (µs)" "$(stats "$eb" plain-keys-own "$data/small-100kb.txt")"
-row "open 10 MB HTML coloured → first paint" "$(stats "$eb" open "$data/page.html" coloured wrap)"
-row "  the same uncoloured" "$(stats "$eb" open "$data/page.html" plain wrap)"
+# Coloured and uncoloured runs take turns, so that neither gets the
+# machine's better moments (memory just given back, a quiet neighbour).
+spread() { sort -n | awk '{v[NR] = $1} END {print v[1] "/" v[int((NR + 1) / 2)] "/" v[NR]}'; }
+coloured_runs=()
+plain_runs=()
+for _ in $(seq "$runs"); do
+  coloured_runs+=("$("$eb" open "$data/page.html" coloured wrap)")
+  plain_runs+=("$("$eb" open "$data/page.html" plain wrap)")
+done
+row "open 10 MB HTML coloured → first paint" "$(printf '%s\n' "${coloured_runs[@]}" | spread)"
+row "  the same uncoloured (runs taking turns)" "$(printf '%s\n' "${plain_runs[@]}" | spread)"
 row "replace ~100,000 in 10 MB, one step + repaint (ms hits)" "$(stats "$eb" replace "$data/mixed-10mb.txt" "fox" "cat")"
 sedms() { local t0 t1; t0=$(date +%s%N); sed 's/fox/cat/g' "$data/mixed-10mb.txt" >"$data/sed.out"; t1=$(date +%s%N); echo $(((t1 - t0) / 1000000)); }
 row "  peer: sed s/fox/cat/g on the same file" "$(stats sedms)"
