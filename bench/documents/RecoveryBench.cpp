@@ -9,6 +9,8 @@
 // The delays are shortened (idle 100 ms, longest wait 1 s) so that a short
 // run holds many writes; the work per write is the same as with the real
 // delays. Recovery is off when "recovery" in the settings folder is a file.
+// KIVO_BENCH_EACH=1 prints each key's milliseconds and start (steady clock,
+// s) on stderr, to find slow keys in a profile.
 #include "app/TForm1.h"
 #include "documents/Documents.h"
 #include "documents/MemoEditor.h"
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -79,6 +82,12 @@ Figures Type(const QString& text, bool recovery, bool bursts, int keys)
     memo->ScrollCaretIntoView();
     memo->setFocus();
     form.recovery().SetDelays(100, 1000);
+    // The display lines are counted in the background after opening; a key
+    // that needs them meanwhile waits for the count either way.
+    QElapsedTimer counting;
+    counting.start();
+    while (!memo->DisplayLinesKnown() && counting.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     // The first key lays the document out; it costs the same either way
     // and is not counted.
     QTest::keyClick(memo, Qt::Key_A);
@@ -95,6 +104,10 @@ Figures Type(const QString& text, bool recovery, bool bursts, int keys)
         QTest::keyClick(memo, Qt::Key_A);
         memo->repaint();
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (qEnvironmentVariableIsSet("KIVO_BENCH_EACH"))
+            std::fprintf(stderr, "%s %d %.3f %.6f\n", recovery ? "on" : "off", k, ms.back(),
+                double(std::chrono::steady_clock::now().time_since_epoch().count()) / 1e9
+                    - ms.back() / 1e3);
         // The user's pace: the event loop runs between keys.
         const int pause = bursts && k % 20 == 19 ? 300 : 30;
         QElapsedTimer gap;
@@ -120,7 +133,9 @@ int main(int argc, char** argv)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
         sizes = {10, 50};
-    const int keys = 200;
+    // Enough keys that p99 is not one stray key (KIVO_BENCH_KEYS to change).
+    const int asked = qEnvironmentVariableIntValue("KIVO_BENCH_KEYS");
+    const int keys = asked > 0 ? asked : 1000;
 
     std::printf("%-5s %-10s %-4s %8s %8s %8s %8s %7s %10s %10s\n", "size", "typing", "rec",
         "mean_ms", "p50_ms", "p99_ms", "max_ms", "writes", "p99_ratio", "max_ratio");

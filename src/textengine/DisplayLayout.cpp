@@ -182,8 +182,10 @@ bool DisplayLayout::AdoptCount()
 {
     if (!m_job || m_job->running.load(std::memory_order_acquire) > 0)
         return AllCounted();
-    for (std::thread& thread : m_job->threads)
-        thread.join();
+    for (std::thread& thread : m_job->threads) {
+        if (thread.joinable())
+            thread.join();
+    }
     const std::unique_ptr<CountJob> job = std::move(m_job);
     if (job->tooManyEdits || AllCounted())
         return AllCounted();
@@ -427,6 +429,14 @@ bool DisplayLayout::CountSome(QDeadlineTimer deadline)
 void DisplayLayout::CountThrough(qsizetype line)
 {
     line = qMin(line, m_index.LineCount() - 1);
+    // Far past what is counted while the workers count every line (the
+    // caret sent to the end of a big text just opened): waiting for them
+    // costs less than counting here what they count too.
+    if (m_job && line - m_counted >= kWaitForWorkersFrom) {
+        for (std::thread& thread : m_job->threads)
+            thread.join();
+        AdoptCount();
+    }
     QString scratch;
     while (m_counted <= line) {
         m_index.Set(m_counted, Measure(m_counted, scratch));

@@ -76,6 +76,9 @@ public:
     // ---- Counting rows
     // Counts lines until the deadline; true once every line is counted.
     bool CountSome(QDeadlineTimer deadline);
+    // Counts every line through `line`. This many lines or more past what
+    // is counted, while the workers count, it waits for them instead.
+    static constexpr qsizetype kWaitForWorkersFrom = 20000;
     void CountThrough(qsizetype line);
     void CountAll() { CountThrough(m_index.LineCount() - 1); }
     bool AllCounted() const { return m_counted >= m_index.LineCount(); }

@@ -135,6 +135,34 @@ TEST(DisplayLayout, ACountOnWorkersCarriesOverTheEditsMadeMeanwhile)
 
 // Changing the width while workers count stops them; nothing they counted
 // for the old width is taken.
+// The caret sent far down a big text just opened needs its row at once:
+// the layout waits for the workers' count (with the edits made meanwhile)
+// rather than count the same lines on its own thread.
+TEST(DisplayLayout, ARowFarPastTheCountWaitsForTheWorkers)
+{
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(13);
+    std::mt19937 rng(5);
+    TextStore text(RandomText(rng, 3000000));
+    ASSERT_GT(text.LineCount(), 2 * DisplayLayout::kWaitForWorkersFrom);
+    DisplayLayout layout(text);
+    layout.SetFont(font);
+    layout.SetWrapWidth(300);
+    layout.CountInBackground(text, [] {});
+    const qsizetype line = text.LineCount() / 2;
+    text.Insert(text.LineStart(line), QStringLiteral("typed\nwhile counting "));
+    layout.LinesReplaced(line, 1, 2);
+    layout.CountThrough(text.LineCount() - 1);
+    EXPECT_FALSE(layout.CountingInBackground());
+    EXPECT_TRUE(layout.AllCounted());
+    DisplayLayout fresh(text);
+    fresh.SetFont(font);
+    fresh.SetWrapWidth(300);
+    fresh.CountAll();
+    EXPECT_EQ(layout.Total(), fresh.Total());
+    EXPECT_EQ(layout.FirstRowOf(line + 1), fresh.FirstRowOf(line + 1));
+}
+
 TEST(DisplayLayout, ANewWidthCancelsTheWorkersCount)
 {
     QFont font(QStringLiteral("IPAGothic"));
