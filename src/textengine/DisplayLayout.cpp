@@ -70,6 +70,15 @@ struct DisplayLayout::CountJob
         }
     }
 
+    // Waits for every worker to end (each one once).
+    void Join()
+    {
+        for (std::thread& thread : threads) {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+
     const TextStore text;
     const WrapModel model;
     const bool wrapping;
@@ -161,8 +170,7 @@ void DisplayLayout::CancelCount()
     if (!m_job)
         return;
     m_job->cancel = true;
-    for (std::thread& thread : m_job->threads)
-        thread.join();
+    m_job->Join();
     m_job.reset();
 }
 
@@ -182,10 +190,7 @@ bool DisplayLayout::AdoptCount()
 {
     if (!m_job || m_job->running.load(std::memory_order_acquire) > 0)
         return AllCounted();
-    for (std::thread& thread : m_job->threads) {
-        if (thread.joinable())
-            thread.join();
-    }
+    m_job->Join();
     const std::unique_ptr<CountJob> job = std::move(m_job);
     if (job->tooManyEdits || AllCounted())
         return AllCounted();
@@ -433,8 +438,7 @@ void DisplayLayout::CountThrough(qsizetype line)
     // caret sent to the end of a big text just opened): waiting for them
     // costs less than counting here what they count too.
     if (m_job && line - m_counted >= kWaitForWorkersFrom) {
-        for (std::thread& thread : m_job->threads)
-            thread.join();
+        m_job->Join();
         AdoptCount();
     }
     QString scratch;
