@@ -483,7 +483,7 @@ void MemoEditor::paintEvent(QPaintEvent* event)
     const qreal left = LeftEdge();
     const QRect clip = event->rect();
     m_layout->SetVisibleX(-left, viewport()->width() - left);
-    m_layout->SetRowsOnScreen(viewport()->height() / lineHeight + 1);
+    m_layout->SetRowsOnScreen(rows);
 
     Spot s = m_top;
     for (int y = 0; y < viewport()->height() && s.line <= lastLine; y += lineHeight) {

@@ -15,6 +15,9 @@ class SideTask
 public:
     // Jobs smaller than this many bytes are not worth a thread.
     static constexpr qsizetype kWorthAThread = qsizetype(1) << 20;
+    // Whether a job of `bytes` is worth cutting in two halves, one of them
+    // done on a second thread.
+    static constexpr bool WorthHalving(qsizetype bytes) { return bytes >= 2 * kWorthAThread; }
 
     template <typename Work> SideTask(bool worthAThread, Work&& work)
     {

@@ -350,10 +350,9 @@ qsizetype LineStartNearTheMiddle(QByteArrayView bytes)
 qsizetype DecodeTrusted(
     QByteArrayView source, DecodeSink& sink, qsizetype blockBytes, bool returnBytes, QChar& odd)
 {
-    constexpr qsizetype kTwoThreadBytes = qsizetype(2) << 20;
     TextLoader* const loader = sink.Loader();
     const qsizetype split
-        = loader && source.size() >= kTwoThreadBytes ? LineStartNearTheMiddle(source) : -1;
+        = loader && SideTask::WorthHalving(source.size()) ? LineStartNearTheMiddle(source) : -1;
     if (split < 0)
         return DecodeTrustedBlocks(source, sink, blockBytes, returnBytes, odd);
     const QByteArrayView tail = source.sliced(split);

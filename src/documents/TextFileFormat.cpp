@@ -188,7 +188,7 @@ bool IsValidUtf8(QByteArrayView bytes, bool* multiByte)
     const qsizetype lookUntil = qMin(bytes.size(), cut + 4096);
     while (cut < lookUntil && uchar(bytes[cut]) >= 0x80)
         ++cut;
-    if (bytes.size() < 2 * SideTask::kWorthAThread || cut == lookUntil)
+    if (!SideTask::WorthHalving(bytes.size()) || cut == lookUntil)
         return IsValidUtf8Run(bytes, multiByte);
     bool laterValid = false;
     bool laterMulti = false;
