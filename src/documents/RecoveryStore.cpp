@@ -1,11 +1,13 @@
 #include "documents/RecoveryStore.h"
 
 #include "documents/SafeFileWriter.h"
+#include "textengine/TextStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
@@ -72,13 +74,10 @@ qint64 PidIn(const QString& lockFile)
     return f.read(32).trimmed().toLongLong();
 }
 
-} // namespace
-
-QByteArray SerializeRecovery(const RecoveryRecord& r)
+// Everything before the text; `textBytes` is the text's length in UTF-8.
+QByteArray RecoveryHeader(const RecoveryRecord& r, qint64 textBytes)
 {
-    const QByteArray text = r.text.toUtf8();
     QByteArray out;
-    out.reserve(text.size() + 512);
     out += kMagic;
     out += "\npath " + QUrl::toPercentEncoding(r.path, "/");
     out += "\nencoding " + QUrl::toPercentEncoding(r.encoding);
@@ -86,10 +85,66 @@ QByteArray SerializeRecovery(const RecoveryRecord& r)
     out += "\nbom " + QByteArray(r.bom ? "1" : "0");
     out += "\ntab " + QByteArray::number(r.tab);
     out += "\ntime " + r.time.toUTC().toString(Qt::ISODateWithMs).toLatin1();
-    out += "\nlength " + QByteArray::number(text.size());
+    out += "\nlength " + QByteArray::number(textBytes);
     out += "\n\n";
-    out += text;
     return out;
+}
+
+// A record's bytes with its text encoded from a snapshot a piece at a time
+// into one small buffer. Joining and encoding a big text whole would fault
+// in fresh memory three times its size on every write, and that kernel work
+// holds up the typing thread's helpers on the other core.
+class RecoveryBytes : public ByteSource
+{
+public:
+    RecoveryBytes(const RecoveryRecord& record, const TextStore& text)
+        : m_text(text)
+    {
+        qint64 textBytes = 0;
+        Encode([&](const char*, qsizetype size) {
+            textBytes += size;
+            return true;
+        });
+        m_header = RecoveryHeader(record, textBytes);
+        m_size = m_header.size() + textBytes;
+    }
+    qint64 Size() const override { return m_size; }
+    bool Pieces(const Sink& sink) const override
+    {
+        return sink(m_header.constData(), m_header.size()) && Encode(sink);
+    }
+
+private:
+    bool Encode(const Sink& sink) const
+    {
+        constexpr qsizetype kSlice = 64 * 1024; // UTF-16 units
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        m_buffer.resize(encoder.requiredSpace(kSlice));
+        bool ok = true;
+        m_text.ForEachPiece(0, m_text.Length(), [&](QStringView piece) {
+            for (qsizetype at = 0; ok && at < piece.size(); at += kSlice) {
+                // One encoder for the whole text: it would carry half a
+                // surrogate pair over to the next slice.
+                const QStringView slice = piece.mid(at, kSlice);
+                char* end = encoder.appendToBuffer(m_buffer.data(), slice);
+                ok = sink(m_buffer.constData(), end - m_buffer.constData());
+            }
+        });
+        return ok;
+    }
+
+    const TextStore& m_text;
+    QByteArray m_header;
+    qint64 m_size = 0;
+    mutable QByteArray m_buffer;
+};
+
+} // namespace
+
+QByteArray SerializeRecovery(const RecoveryRecord& r)
+{
+    const QByteArray text = r.text.toUtf8();
+    return RecoveryHeader(r, text.size()) + text;
 }
 
 bool ParseRecovery(const QByteArray& bytes, RecoveryRecord* record, bool withText)
@@ -203,6 +258,12 @@ QString RecoveryStore::FileFor(const QString& id) const
 
 bool RecoveryStore::Write(const QString& id, const RecoveryRecord& record, QString* error)
 {
+    return Write(id, record, TextStore(record.text), error);
+}
+
+bool RecoveryStore::Write(
+    const QString& id, const RecoveryRecord& record, const TextStore& text, QString* error)
+{
     // The folder may not have been made at the start, or have been removed
     // under the running program: it is made afresh.
     if (IsOpen() && !QFileInfo::exists(m_folder)) {
@@ -215,7 +276,7 @@ bool RecoveryStore::Write(const QString& id, const RecoveryRecord& record, QStri
     SafeWriteOptions options;
     options.newFileMode = 0600;
     const SafeWriteResult written
-        = WriteFileSafely(FileFor(id), SerializeRecovery(record), options);
+        = WriteFileSafely(FileFor(id), RecoveryBytes(record, text), options);
     if (!written.ok)
         *error = written.error;
     return written.ok;

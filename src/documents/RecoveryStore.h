@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <memory>
 
+class TextStore;
+
 // A modified document as a recovery file keeps it: its text and what is
 // needed to open it again as it was.
 struct RecoveryRecord
@@ -61,6 +63,10 @@ public:
     // folder that could not be made, or was removed meanwhile, is made
     // again first.
     bool Write(const QString& id, const RecoveryRecord& record, QString* error);
+    // The same with the text taken from a snapshot (`record.text` unused):
+    // it is encoded piece by piece as it is written, never joined.
+    bool Write(
+        const QString& id, const RecoveryRecord& record, const TextStore& text, QString* error);
     // Moves an existing recovery file into this process's folder as `id`.
     bool Adopt(const QString& file, const QString& id, QString* error);
     void Remove(const QString& id);

@@ -127,21 +127,19 @@ void RecoveryWriter::Flush(bool wait)
         record.tab = i;
         record.time = QDateTime::currentDateTimeUtc();
         // A snapshot shares the editor's text, so taking it costs only
-        // references; joining, encoding and writing happen on the worker.
+        // references; encoding and writing happen on the worker.
         m_onDisk.insert(memo);
-        m_worker->Post(
-            [store, id, record = std::move(record), text = memo->Snapshot(), self]() mutable {
-                record.text = text.Text();
-                QString error;
-                const bool ok = store->Write(id, record, &error);
-                QMetaObject::invokeMethod(
-                    self,
-                    [self, id, ok, error] {
-                        if (self)
-                            self->Wrote(id, ok, error);
-                    },
-                    Qt::QueuedConnection);
-            });
+        m_worker->Post([store, id, record = std::move(record), text = memo->Snapshot(), self] {
+            QString error;
+            const bool ok = store->Write(id, record, text, &error);
+            QMetaObject::invokeMethod(
+                self,
+                [self, id, ok, error] {
+                    if (self)
+                        self->Wrote(id, ok, error);
+                },
+                Qt::QueuedConnection);
+        });
     }
     // Editors closed meanwhile are gone from the documents.
     m_pending.clear();

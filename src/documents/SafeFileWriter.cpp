@@ -32,12 +32,13 @@ QString ResolveLinks(const QString& path)
 }
 
 // Writes every byte, retrying short writes; false with errno set otherwise.
-bool WriteAll(int fd, const QByteArray& bytes)
+// A long block goes in slices: a kernel that does not preempt its own code
+// would otherwise keep this core from every other thread for the whole copy.
+bool WriteAll(int fd, const char* p, qsizetype left)
 {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
+    constexpr qsizetype kSlice = 1 << 20;
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(std::min(left, kSlice)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -53,8 +54,39 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+bool WriteAll(int fd, const ByteSource& bytes)
+{
+    qint64 written = 0;
+    const bool ok = bytes.Pieces([&](const char* data, qsizetype size) {
+        written += size;
+        return WriteAll(fd, data, size);
+    });
+    if (ok && written != bytes.Size()) {
+        errno = EIO; // a source that gave fewer or more bytes than it promised
+        return false;
+    }
+    return ok;
+}
+
+// A block already in memory, as a source.
+class BytesInMemory : public ByteSource
+{
+public:
+    explicit BytesInMemory(const QByteArray& bytes)
+        : m_bytes(bytes)
+    { }
+    qint64 Size() const override { return m_bytes.size(); }
+    bool Pieces(const Sink& sink) const override
+    {
+        return sink(m_bytes.constData(), m_bytes.size());
+    }
+
+private:
+    const QByteArray& m_bytes;
+};
+
 // Writes, syncs and closes; the descriptor is closed whatever happens.
-bool FinishWriting(int fd, const QByteArray& bytes, int* error)
+bool FinishWriting(int fd, const ByteSource& bytes, int* error)
 {
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     if (!ok)
@@ -239,7 +271,7 @@ bool ReserveSpace(int fd, const struct stat& old, qint64 length, int* error)
 // A copy of the new bytes beside the file, synced, for as long as the file
 // itself is being rewritten; empty when the folder does not allow one or
 // the disk has no room for it (the space for the file itself is reserved).
-QByteArray SpareCopy(const QString& folder, const QString& name, const QByteArray& bytes)
+QByteArray SpareCopy(const QString& folder, const QString& name, const ByteSource& bytes)
 {
     QByteArray spare;
     const int fd = CreateTemporary(folder, name, &spare);
@@ -256,7 +288,7 @@ QByteArray SpareCopy(const QString& folder, const QString& name, const QByteArra
 // Rewrites the file in place: the space is reserved first, then the bytes
 // are written over the old ones, the file cut to their length and synced.
 SafeWriteResult RewriteInPlace(
-    const QByteArray& target, const QString& folder, const QString& name, const QByteArray& bytes)
+    const QByteArray& target, const QString& folder, const QString& name, const ByteSource& bytes)
 {
     SafeWriteResult result;
     const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
@@ -264,7 +296,7 @@ SafeWriteResult RewriteInPlace(
     {
     };
     int error = 0;
-    if (fd < 0 || ::fstat(fd, &old) != 0 || !ReserveSpace(fd, old, bytes.size(), &error)) {
+    if (fd < 0 || ::fstat(fd, &old) != 0 || !ReserveSpace(fd, old, bytes.Size(), &error)) {
         // Nothing of the file was touched.
         result.error = SystemReason(error ? error : errno);
         if (fd >= 0)
@@ -272,7 +304,7 @@ SafeWriteResult RewriteInPlace(
         return result;
     }
     const QByteArray spare = SpareCopy(folder, name, bytes);
-    bool ok = WriteAll(fd, bytes) && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && ::ftruncate(fd, bytes.Size()) == 0 && ::fsync(fd) == 0;
     if (!ok)
         error = errno;
     if (::close(fd) != 0 && ok) {
@@ -303,6 +335,12 @@ bool IsReadOnlyForEveryone(const QString& path)
 
 SafeWriteResult WriteFileSafely(
     const QString& path, const QByteArray& bytes, const SafeWriteOptions& options)
+{
+    return WriteFileSafely(path, BytesInMemory(bytes), options);
+}
+
+SafeWriteResult WriteFileSafely(
+    const QString& path, const ByteSource& bytes, const SafeWriteOptions& options)
 {
     SafeWriteResult result;
     const auto fail = [&](int error) {
@@ -390,7 +428,7 @@ int CreateTemporaryBeside(const QString& target, QByteArray* tempPath)
 
 bool WriteAllBytes(int fd, const QByteArray& bytes)
 {
-    return WriteAll(fd, bytes);
+    return WriteAll(fd, bytes.constData(), bytes.size());
 }
 
 void SyncFolderOf(const QString& path)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // How WriteFileSafely may treat the file it replaces.
 struct SafeWriteOptions
 {
@@ -40,6 +42,24 @@ struct SafeWriteResult
 // the new bytes is kept beside it until the rewrite is synced.
 SafeWriteResult WriteFileSafely(
     const QString& path, const QByteArray& bytes, const SafeWriteOptions& options = {});
+
+// Bytes handed over in pieces, so that a big text need not be joined into
+// one block before it is written. Pieces() may be called more than once and
+// gives the same Size() bytes each time.
+class ByteSource
+{
+public:
+    using Sink = std::function<bool(const char* data, qsizetype size)>;
+    virtual ~ByteSource() = default;
+    virtual qint64 Size() const = 0;
+    // Hands the bytes to `sink` in order; stops and returns false as soon as
+    // the sink returns false.
+    virtual bool Pieces(const Sink& sink) const = 0;
+};
+
+// The same, with the bytes taken from a source.
+SafeWriteResult WriteFileSafely(
+    const QString& path, const ByteSource& bytes, const SafeWriteOptions& options = {});
 
 // The same, for callers that only need the reason of a failure.
 bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error);

@@ -1,4 +1,5 @@
 #include "documents/RecoveryStore.h"
+#include "textengine/TextStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,6 +151,57 @@ TEST_F(RecoveryStoreTest, WritesListsReadsBackAndRemoves)
     const QString folder = store.Folder();
     store.Close();
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// A snapshot is encoded chunk by chunk as it is written; the file must hold
+// exactly what encoding the joined text at once gives.
+TEST_F(RecoveryStoreTest, ASnapshotIsWrittenAsItsWholeTextWouldBe)
+{
+    RecoveryStore store(Root());
+    QString error;
+    ASSERT_TRUE(store.Open(&error)) << error.toStdString();
+    QString pairs;
+    for (int i = 0; i < 70000; ++i)
+        pairs += QStringLiteral("😀");
+    QString kana;
+    for (int i = 0; i < 20000; ++i)
+        kana += QStringLiteral("日本語のテキスト %1\n").arg(i);
+    const struct
+    {
+        const char* name;
+        QString text;
+    } cases[] = {
+        // One line longer than any chunk, cut between surrogate pairs.
+        {"a long line of surrogate pairs", pairs},
+        {"the same one unit later", QStringLiteral("a") + pairs},
+        {"many chunks of kana lines",
+            kana + QStringLiteral("a") + pairs + QStringLiteral("\n") + kana},
+        {"empty", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextStore text(c.text);
+        RecoveryRecord record = Record(QStringLiteral("/a"), QString());
+        ASSERT_TRUE(store.Write(QStringLiteral("d1"), record, text, &error)) << error.toStdString();
+        QFile written(store.FileFor(QStringLiteral("d1")));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        record.text = c.text;
+        EXPECT_TRUE(written.readAll() == SerializeRecovery(record));
+        RecoveryRecord back;
+        ASSERT_TRUE(RecoveryStore::ReadFile(store.FileFor(QStringLiteral("d1")), &back));
+        EXPECT_TRUE(back.text == c.text);
+    }
+    // A lone surrogate cannot be encoded; the file still holds a whole,
+    // readable record.
+    const QString lone
+        = QStringLiteral("ab") + QChar(0xD800) + QStringLiteral("cd\n") + QChar(0xDC00);
+    const TextStore broken(lone);
+    ASSERT_TRUE(
+        store.Write(QStringLiteral("d2"), Record(QStringLiteral("/b"), QString()), broken, &error));
+    RecoveryRecord back;
+    ASSERT_TRUE(RecoveryStore::ReadFile(store.FileFor(QStringLiteral("d2")), &back));
+    EXPECT_TRUE(back.text.startsWith(QStringLiteral("ab")));
+    EXPECT_TRUE(back.text.contains(QStringLiteral("cd\n")));
 }
 
 TEST_F(RecoveryStoreTest, TornAndForeignFilesAreIgnored)
