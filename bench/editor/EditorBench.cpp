@@ -26,7 +26,6 @@
 #include "search/KivoSearchUnit.h"
 
 #include <QApplication>
-#include <chrono>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -34,6 +33,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -97,7 +97,8 @@ std::vector<double> TypeKeys(QWidget* target, QWidget* surface, int count)
         us.push_back(double(t.nsecsElapsed()) / 1000.0);
         if (qEnvironmentVariableIsSet("KIVO_BENCH_EACH"))
             std::fprintf(stderr, "%d %.0f %.6f\n", i, us.back(),
-                double(std::chrono::steady_clock::now().time_since_epoch().count()) / 1e9 - us.back() / 1e6);
+                double(std::chrono::steady_clock::now().time_since_epoch().count()) / 1e9
+                    - us.back() / 1e6);
         Idle(20);
     }
     std::sort(us.begin(), us.end());
@@ -156,6 +157,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
         qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // The editor's own font as the program sets it ("MS UI Gothic", 13
+    // pixels, which resolves to IPAGothic here), for the peer as well.
+    QFont editorFont(QStringLiteral("IPAGothic"));
+    editorFont.setPixelSize(13);
+    QApplication::setFont(editorFont);
     QByteArray mode = argv[1];
     if (mode.endsWith("-own")) {
         g_ownRepaint = true;

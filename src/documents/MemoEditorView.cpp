@@ -487,16 +487,33 @@ void MemoEditor::paintEvent(QPaintEvent* event)
 
     Spot s = m_top;
     for (int y = 0; y < viewport()->height() && s.line <= lastLine; y += lineHeight) {
-        if (y + lineHeight >= clip.top() && y <= clip.bottom()) {
-            QTextLayout& row = m_layout->Row(s.line, int(s.row));
+        const bool shown = y + lineHeight >= clip.top() && y <= clip.bottom();
+        bool drawn = false;
+        if (shown && m_wordWrap) {
+            // A row with nothing on it but its text is drawn without being
+            // laid out when it can be.
             const qsizetype lineStart = m_text.LineStart(s.line);
+            const std::vector<int>& starts = m_layout->RowStarts(s.line);
+            const std::size_t r = std::size_t(s.row);
+            const qsizetype rowStart = lineStart + starts[r];
+            const qsizetype rowEnd
+                = lineStart + (r + 1 < starts.size() ? starts[r + 1] : m_text.LineLength(s.line));
+            const auto within = [&](qsizetype p) { return p >= rowStart && p <= rowEnd; };
+            const bool bare = !(selFrom < rowEnd && selTo > rowStart)
+                && !(s.line == caret.line && s.row == caret.row && within(m_caret))
+                && !within(m_dropPosition);
+            drawn = bare && m_layout->DrawPlainRow(painter, s.line, int(s.row), QPointF(left, y));
+        }
+        if (shown && !drawn) {
+            const qsizetype lineStart = m_text.LineStart(s.line);
+            const QPointF at(left, y);
+            QTextLayout& row = m_layout->Row(s.line, int(s.row));
             const qsizetype rowStart = lineStart + m_layout->RowTextStart(s.line, int(s.row));
             const qsizetype rowEnd = rowStart + row.text().size();
             QList<QTextLayout::FormatRange> selections;
             if (selFrom < rowEnd && selTo > rowStart)
                 selections.append({int(qMax(selFrom, rowStart) - rowStart),
                     int(qMin(selTo, rowEnd) - qMax(selFrom, rowStart)), selected});
-            const QPointF at(left, y);
             // (A long line's row holds only the part of it near the screen.)
             const bool caretRow = s.line == caret.line && s.row == caret.row && m_caret >= rowStart
                 && m_caret <= rowEnd;

@@ -4,6 +4,8 @@
 #include "textengine/LinesReplacedMap.h"
 #include "textengine/TextStore.h"
 
+#include <QGlyphRun>
+#include <QPainter>
 #include <QTextOption>
 #include <algorithm>
 #include <atomic>
@@ -109,6 +111,8 @@ void DisplayLayout::SetFont(const QFont& font)
     if (font == m_font && m_widths)
         return;
     m_font = font;
+    for (auto& glyphs : m_glyphs)
+        glyphs.reset();
     RebuildModel();
     m_cache.clear();
     RestartCount();
@@ -339,7 +343,7 @@ void DisplayLayout::LineEdited(
     QString scratch;
     const QStringView text = m_text.LineView(line, scratch);
     const std::vector<int> oldStarts = entry.starts;
-    std::vector<std::unique_ptr<QTextLayout>> oldRows = std::move(entry.rows);
+    std::vector<RowDrawn> oldRows = std::move(entry.rows);
     const qsizetype delta = inserted - removed;
     // A key fills the display lines a screen or two past it at once; when
     // they have not met the old ones by then, the rest of the line is
@@ -627,7 +631,7 @@ QTextLayout& DisplayLayout::Window(
     const int pieces = int(starts.size());
     const auto endOf
         = [&](int after) { return after < pieces ? starts[std::size_t(after)] : length; };
-    std::unique_ptr<QTextLayout>& layout = entry.rows[0];
+    std::unique_ptr<QTextLayout>& layout = entry.rows[0].layout;
     // A window asked for a column (the caret's x) or an x (a click) may be
     // any that holds it.
     if (column >= 0) {
@@ -675,9 +679,52 @@ QTextLayout& DisplayLayout::Row(qsizetype line, int row)
 
 bool DisplayLayout::RefreshRow(qsizetype line, int row)
 {
-    bool laidOut = false;
-    RowLayout(line, row, &laidOut);
-    return laidOut;
+    if (Windowed(line)) {
+        bool laidOut = false;
+        RowLayout(line, row, &laidOut);
+        return laidOut;
+    }
+    Entry& entry = EntryOf(line);
+    row = qBound(0, row, int(entry.starts.size()) - 1);
+    if (entry.rows.size() != entry.starts.size())
+        entry.rows.resize(entry.starts.size());
+    if (entry.stale.size() != entry.rows.size())
+        entry.stale.resize(entry.rows.size(), 1);
+    RowDrawn& drawn = entry.rows[std::size_t(row)];
+    char& stale = entry.stale[std::size_t(row)];
+    if (!drawn)
+        return true;
+    if (!stale)
+        return false;
+    const int start = entry.starts[std::size_t(row)];
+    const int end = int(RowEnd(entry.starts, std::size_t(row), m_text.LineLength(line)));
+    Colour(line, entry, start, end);
+    stale = 0;
+    const bool same = drawn.plainColours ? drawn.plainColours == ColourKey(entry, start, end)
+                                         : drawn.layout->formats() == Formats(entry, start, end);
+    if (!same)
+        drawn.reset(); // drawn afresh when painted
+    return !same;
+}
+
+quint64 DisplayLayout::ColourKey(const Entry& entry, int start, int end) const
+{
+    quint64 key = 1469598103934665603ULL;
+    const auto mix = [&key](quint64 v) { key = (key ^ v) * 1099511628211ULL; };
+    auto span = entry.spans.cbegin();
+    if (entry.ordered)
+        span = std::partition_point(span, entry.spans.cend(),
+            [start](const HighlightSpan& r) { return r.start + r.length <= start; });
+    for (; span != entry.spans.cend() && (!entry.ordered || span->start < end); ++span) {
+        const int from = qMax(span->start, start);
+        const int to = qMin(span->start + span->length, end);
+        if (from < to) {
+            mix(quint64(from - start));
+            mix(quint64(to - from));
+            mix(quint64(quint32(span->style)));
+        }
+    }
+    return key | 1; // never 0, which means "not drawn glyph by glyph"
 }
 
 QTextLayout& DisplayLayout::RowLayout(qsizetype line, int row, bool* laidOut)
@@ -690,7 +737,8 @@ QTextLayout& DisplayLayout::RowLayout(qsizetype line, int row, bool* laidOut)
         entry.rows.resize(entry.starts.size());
     if (entry.stale.size() != entry.rows.size())
         entry.stale.resize(entry.rows.size(), 1);
-    std::unique_ptr<QTextLayout>& layout = entry.rows[std::size_t(row)];
+    RowDrawn& drawn = entry.rows[std::size_t(row)];
+    std::unique_ptr<QTextLayout>& layout = drawn.layout;
     char& stale = entry.stale[std::size_t(row)];
     if (layout && !stale)
         return *layout;
@@ -701,6 +749,7 @@ QTextLayout& DisplayLayout::RowLayout(qsizetype line, int row, bool* laidOut)
     if (layout && layout->formats() == Formats(entry, start, end))
         return *layout;
     *laidOut = true;
+    drawn.plainColours = 0; // drawn from the layout from now on
     layout = LayOut(line, entry, start, end, 0);
     if (!Wrapping()) {
         const QTextLine textLine = layout->lineAt(0);
@@ -708,6 +757,229 @@ QTextLayout& DisplayLayout::RowLayout(qsizetype line, int row, bool* laidOut)
             m_widest = qMax(m_widest, textLine.naturalTextWidth());
     }
     return *layout;
+}
+
+namespace {
+
+// What a style does to a row drawn glyph by glyph: a pen, a background and
+// bold or italic glyphs at most; anything else needs the row laid out.
+struct PlainLook
+{
+    bool plain = false;
+    int face = 0; // DisplayLayout::kBold and kItalic
+    bool ownPen = true; // the painter's pen
+    QRgb pen = 0;
+    bool hasBackground = false;
+    QRgb background = 0;
+};
+
+PlainLook LookOf(const QTextCharFormat& format)
+{
+    PlainLook look;
+    int understood = 0;
+    if (format.hasProperty(QTextFormat::ForegroundBrush)) {
+        const QBrush brush = format.foreground();
+        if (brush.style() != Qt::SolidPattern)
+            return look;
+        look.ownPen = false;
+        look.pen = brush.color().rgba();
+        ++understood;
+    }
+    if (format.hasProperty(QTextFormat::BackgroundBrush)) {
+        const QBrush brush = format.background();
+        if (brush.style() != Qt::SolidPattern)
+            return look;
+        look.hasBackground = true;
+        look.background = brush.color().rgba();
+        ++understood;
+    }
+    if (format.hasProperty(QTextFormat::FontWeight)) {
+        const int weight = format.fontWeight();
+        if (weight != QFont::Normal && weight != QFont::Bold)
+            return look;
+        if (weight == QFont::Bold)
+            look.face |= DisplayLayout::kBold;
+        ++understood;
+    }
+    if (format.hasProperty(QTextFormat::FontItalic)) {
+        if (format.fontItalic())
+            look.face |= DisplayLayout::kItalic;
+        ++understood;
+    }
+    look.plain = understood == format.propertyCount();
+    return look;
+}
+
+} // namespace
+
+PlainGlyphs& DisplayLayout::Glyphs(int face)
+{
+    std::unique_ptr<PlainGlyphs>& glyphs = m_glyphs[face];
+    if (!glyphs) {
+        QFont font = m_font;
+        if (face & kBold)
+            font.setWeight(QFont::Bold);
+        if (face & kItalic)
+            font.setItalic(true);
+        glyphs = std::make_unique<PlainGlyphs>(font);
+    }
+    return *glyphs;
+}
+
+bool DisplayLayout::DrawPlainRow(QPainter& painter, qsizetype line, int row, QPointF at)
+{
+    if (!Wrapping())
+        return false;
+    if (!Glyphs(0).Usable())
+        return false;
+    Entry& entry = EntryOf(line);
+    row = qBound(0, row, int(entry.starts.size()) - 1);
+    const int start = entry.starts[std::size_t(row)];
+    const int end = int(RowEnd(entry.starts, std::size_t(row), m_text.LineLength(line)));
+    Colour(line, entry, start, end);
+    // Spans laid over one another mix their formats; such rows are laid out.
+    if (!entry.ordered)
+        return false;
+    if (entry.rows.size() != entry.starts.size())
+        entry.rows.resize(entry.starts.size());
+    if (entry.stale.size() != entry.rows.size())
+        entry.stale.resize(entry.rows.size(), 1);
+    const QString text = m_text.Text(m_text.LineStart(line) + start, end - start);
+
+    // The looks of the styles met on this row, found once each.
+    const int formatCount = m_formats ? int(m_formats->size()) : 0;
+    std::vector<PlainLook> looks(static_cast<std::size_t>(formatCount));
+    std::vector<char> known(static_cast<std::size_t>(formatCount), 0);
+    const PlainLook penOnly {true, 0, true, 0, false, 0};
+    const QRgb ownPen = painter.pen().color().rgba();
+
+    // Glyphs are gathered into one run per glyph cache, font and pen. A
+    // span with a background is painted over what came before it, glyphs
+    // reaching into it included, as its layout paints it: the runs so far
+    // are drawn first.
+    struct Run
+    {
+        int cache;
+        int font;
+        QRgb pen;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    struct Background
+    {
+        qreal from;
+        qreal to;
+        QRgb colour;
+    };
+    std::vector<Run> runs;
+    std::vector<Background> backgrounds;
+    // Where each run's glyphs stand when a background starts.
+    std::vector<std::vector<qsizetype>> cuts;
+    auto span = std::partition_point(entry.spans.cbegin(), entry.spans.cend(),
+        [start](const HighlightSpan& r) { return r.start + r.length <= start; });
+    qreal x = 0;
+    qreal ascent = 0;
+    qreal descent = 0;
+    const auto useFont = [&](const QRawFont& font) {
+        ascent = qMax(ascent, font.ascent());
+        descent = qMax(descent, font.descent());
+    };
+    int lastSpan = -2;
+    for (int i = 0; i < text.size(); ++i) {
+        const int column = start + i;
+        int style = -1;
+        const HighlightSpan* holder = nullptr;
+        while (span != entry.spans.cend() && span->start + span->length <= column)
+            ++span;
+        if (span != entry.spans.cend() && span->start <= column)
+            holder = &*span;
+        if (holder)
+            style = holder->style;
+        const PlainLook* look = &penOnly;
+        if (style >= 0 && style < formatCount) {
+            const std::size_t k = std::size_t(style);
+            if (!known[k]) {
+                looks[k] = LookOf((*m_formats)[k]);
+                known[k] = 1;
+            }
+            look = &looks[k];
+            if (!look->plain || !Glyphs(look->face).Usable())
+                return false;
+        }
+        const int cache = look->face;
+        const PlainGlyphs::Glyph* glyph = m_glyphs[cache]->Plain(text[i].unicode());
+        if (!glyph)
+            return false;
+        useFont(m_glyphs[cache]->Font(glyph->font));
+        // A span's first column starts a new stretch of background.
+        const int spanKey = holder ? int(holder - entry.spans.data()) : -1;
+        if (look->hasBackground) {
+            if (spanKey == lastSpan && !backgrounds.empty()) {
+                backgrounds.back().to = x + glyph->advance;
+            } else {
+                std::vector<qsizetype> cut;
+                for (const Run& r : runs)
+                    cut.push_back(r.glyphs.size());
+                cuts.push_back(std::move(cut));
+                backgrounds.push_back({x, x + glyph->advance, look->background});
+            }
+        }
+        lastSpan = spanKey;
+        if (text[i] != u' ') {
+            const QRgb pen = look->ownPen ? ownPen : look->pen;
+            auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) {
+                return r.cache == cache && r.font == glyph->font && r.pen == pen;
+            });
+            if (run == runs.end())
+                run = runs.insert(runs.end(), Run {cache, glyph->font, pen, {}, {}});
+            run->glyphs.append(glyph->index);
+            run->positions.append(QPointF(x, 0));
+        }
+        x += glyph->advance;
+    }
+    if (text.isEmpty())
+        useFont(m_glyphs[0]->Font(0));
+
+    const QPen pen = painter.pen();
+    const QPointF baseline(at.x(), at.y() + ascent);
+    // A background fills the row's height as its layout gives it (the
+    // ascent and descent, rounded up to whole pixels) and every pixel its
+    // characters touch.
+    const qreal height = std::ceil(ascent + descent);
+    std::vector<qsizetype> drawnOf(runs.size(), 0);
+    const auto drawUpTo = [&](const std::vector<qsizetype>* cut) {
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const qsizetype to = cut ? (r < cut->size() ? (*cut)[r] : 0) : runs[r].glyphs.size();
+            if (to <= drawnOf[r])
+                continue;
+            const bool whole = drawnOf[r] == 0 && to == runs[r].glyphs.size();
+            QGlyphRun glyphs;
+            glyphs.setRawFont(m_glyphs[runs[r].cache]->Font(runs[r].font));
+            glyphs.setGlyphIndexes(
+                whole ? runs[r].glyphs : runs[r].glyphs.mid(drawnOf[r], to - drawnOf[r]));
+            glyphs.setPositions(
+                whole ? runs[r].positions : runs[r].positions.mid(drawnOf[r], to - drawnOf[r]));
+            painter.setPen(QColor::fromRgba(runs[r].pen));
+            painter.drawGlyphRun(baseline, glyphs);
+            drawnOf[r] = to;
+        }
+    };
+    for (std::size_t b = 0; b < backgrounds.size(); ++b) {
+        drawUpTo(&cuts[b]);
+        painter.fillRect(QRectF(at.x() + backgrounds[b].from, at.y(),
+                             backgrounds[b].to - backgrounds[b].from, height)
+                             .toAlignedRect(),
+            QColor::fromRgba(backgrounds[b].colour));
+    }
+    drawUpTo(nullptr);
+    painter.setPen(pen);
+    // A layout whose colours were not checked since may be out of date.
+    RowDrawn& drawn = entry.rows[std::size_t(row)];
+    if (entry.stale[std::size_t(row)])
+        drawn.layout.reset();
+    entry.stale[std::size_t(row)] = 0;
+    drawn.plainColours = ColourKey(entry, start, end);
+    return true;
 }
 
 qreal DisplayLayout::XOf(qsizetype line, qsizetype column)

@@ -2,6 +2,7 @@
 
 #include "highlight/HighlightTypes.h"
 #include "textengine/DisplayLineIndex.h"
+#include "textengine/PlainGlyphs.h"
 #include "textengine/WrapModel.h"
 
 #include <QDeadlineTimer>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QPainter;
 class TextStore;
 
 // The screen side of a text: how many display lines ("rows") each text line
@@ -41,6 +43,9 @@ public:
         qsizetype line, QStringView text, ColourRange& range, HighlightSpans&)>;
 
     static constexpr qreal kTabStop = 80;
+    // The faces a colour scheme may ask for besides the font's own.
+    static constexpr int kBold = 1;
+    static constexpr int kItalic = 2;
 
     explicit DisplayLayout(const TextStore& text);
 
@@ -116,8 +121,13 @@ public:
     int RowOf(qsizetype line, qsizetype column);
     // The laid-out row, coloured; valid until the next change or Trim().
     QTextLayout& Row(qsizetype line, int row);
-    // Makes the row's layout current; true when it had to be laid out
-    // again (what is on screen of it may be out of date).
+    // Draws a wrapped row at `at` glyph by glyph, without laying it out,
+    // when each of its characters needs no shaping and its colours set only
+    // pens, backgrounds, bold and italic; false, with nothing drawn, when it
+    // must be laid out. Drawn either way, a row shows the same pixels.
+    bool DrawPlainRow(QPainter& painter, qsizetype line, int row, QPointF at);
+    // Whether what is on screen of the row may be out of date: its text
+    // changed, or its colours did since it was drawn. Lays out nothing.
     bool RefreshRow(qsizetype line, int row);
     qreal XOf(qsizetype line, qsizetype column);
     // The column nearest to x on a row (never the break at its end, which is
@@ -144,11 +154,25 @@ public:
     void Trim(qsizetype lines);
 
 private:
+    // How a row was last drawn: from its layout, or glyph by glyph in
+    // colours summed up by a key (0: not drawn so). Either stays as long as
+    // the row's text does.
+    struct RowDrawn
+    {
+        std::unique_ptr<QTextLayout> layout;
+        quint64 plainColours = 0;
+        explicit operator bool() const { return layout || plainColours; }
+        void reset()
+        {
+            layout.reset();
+            plainColours = 0;
+        }
+    };
     struct Entry
     {
         std::vector<int> starts;
         std::vector<char> clean; // per start: WrapModel::Breaks' flags
-        std::vector<std::unique_ptr<QTextLayout>> rows;
+        std::vector<RowDrawn> rows;
         // Per row: its layout's text is right but its colours are unchecked.
         std::vector<char> stale;
         HighlightSpans spans;
@@ -188,6 +212,9 @@ private:
     // Colours at least the columns [from, to) of the line.
     void Colour(qsizetype line, Entry& entry, qsizetype from, qsizetype to);
     QTextLayout& RowLayout(qsizetype line, int row, bool* laidOut);
+    // A summary of the colours of the columns [start, end), from the row's
+    // start: equal keys, equal colours.
+    quint64 ColourKey(const Entry& entry, int start, int end) const;
     // The formats of the columns [start, end), from the row's start.
     QList<QTextLayout::FormatRange> Formats(const Entry& entry, int start, int end) const;
     // A row's layout for the columns [start, end), its line placed at x.
@@ -209,6 +236,10 @@ private:
     qreal m_wrapWidth = 0;
     std::shared_ptr<const CharWidthTable> m_widths;
     std::unique_ptr<WrapModel> m_model;
+    // The font's glyphs in each face (kBold | kItalic), made when first
+    // drawn with.
+    PlainGlyphs& Glyphs(int face);
+    std::unique_ptr<PlainGlyphs> m_glyphs[4];
     Colourer m_colourer;
     const std::vector<QTextCharFormat>* m_formats = nullptr;
     DisplayLineIndex m_index;

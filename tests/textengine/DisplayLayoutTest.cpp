@@ -5,6 +5,8 @@
 #include "RandomText.h"
 #include "textengine/TextStore.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTextLayout>
 #include <atomic>
 #include <chrono>
@@ -270,5 +272,102 @@ TEST(DisplayLayout, RowsLeftToFillAfterKeysSettleToAFreshLayout)
         EXPECT_EQ(layout.RowCount(1), fresh.RowCount(1));
         for (int row = 0; row < fresh.RowCount(1); row += 97)
             ASSERT_EQ(layout.RowTextStart(1, row), fresh.RowTextStart(1, row)) << row;
+    }
+}
+
+// A row drawn glyph by glyph must show the very pixels its layout draws, in
+// every colour; rows that need shaping are left to the layout.
+TEST(DisplayLayout, PlainRowsDrawTheSamePixelsAsTheirLayouts)
+{
+    // Colours, backgrounds, bold and italic as the schemes set them;
+    // underline needs the row laid out.
+    std::vector<QTextCharFormat> formats(5);
+    formats[0].setForeground(QColor(0, 0, 200));
+    formats[0].setFontWeight(QFont::Bold);
+    formats[1].setForeground(QColor(180, 0, 0));
+    formats[1].setBackground(QColor(250, 250, 200));
+    formats[2].setFontUnderline(true);
+    formats[3].setBackground(QColor(200, 250, 250));
+    formats[4].setFontItalic(true);
+    formats[4].setForeground(QColor(0, 128, 128));
+    formats[4].setBackground(Qt::white);
+    const auto colourer = [](qsizetype, QStringView text, DisplayLayout::ColourRange& range,
+                              HighlightSpans& spans) {
+        // Tags in one colour, their names in another, words in others, the
+        // rest plain; spans one after another, as the engines give them.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const auto add = [&](int length, int style) {
+                spans.push_back({int(i), length, style});
+                i += length - 1;
+            };
+            if (text[i] == u'<')
+                add(1, 0);
+            else if (text[i] == u'p' && i > 0 && text[i - 1] == u'<')
+                add(1, 1);
+            else if (text[i] == u'!')
+                add(1, 2);
+            else if (text[i] == u'w' && i + 4 < text.size())
+                add(4, 3);
+            else if (text[i] == u'a' && i + 3 < text.size())
+                add(3, 4);
+        }
+        range = {0, text.size()};
+    };
+    const struct
+    {
+        const char* family;
+        QString text;
+        bool allPlain; // every row can be drawn glyph by glyph
+    } cases[] = {
+        {"IPAGothic", QStringLiteral("<p>同じ文 the same words、「かな」 again,</p> ").repeated(40),
+            true},
+        {"DejaVu Sans Mono", QStringLiteral("<p>plain ASCII text, (1 + 2) * 3;</p> ").repeated(40),
+            true},
+        {"IPAGothic", QStringLiteral("<p>a bold! word and e\u0301 a mark</p> ").repeated(20),
+            false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        QFont font(QString::fromLatin1(c.family));
+        font.setPixelSize(15);
+        const TextStore text(c.text + QStringLiteral("\nshort\n\n") + c.text);
+        DisplayLayout layout(text);
+        layout.SetFont(font);
+        layout.SetWrapWidth(310);
+        layout.SetColourer(colourer, &formats);
+        const QSize size(340, 30);
+        int plainRows = 0, laidOutRows = 0;
+        for (qsizetype line = 0; line < text.LineCount(); ++line) {
+            for (int row = 0; row < layout.RowCount(line); ++row) {
+                QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+                drawn.fill(Qt::white);
+                QPainter glyphs(&drawn);
+                glyphs.setFont(font);
+                glyphs.setPen(Qt::black);
+                const bool plain = layout.DrawPlainRow(glyphs, line, row, QPointF(3, 4));
+                glyphs.end();
+                QImage want(size, QImage::Format_ARGB32_Premultiplied);
+                want.fill(Qt::white);
+                QPainter laidOut(&want);
+                laidOut.setFont(font);
+                laidOut.setPen(Qt::black);
+                layout.Row(line, row).draw(&laidOut, QPointF(3, 4));
+                laidOut.end();
+                if (!plain) {
+                    ++laidOutRows;
+                    QImage blank(size, QImage::Format_ARGB32_Premultiplied);
+                    blank.fill(Qt::white);
+                    EXPECT_TRUE(drawn == blank) << "line " << line << " row " << row;
+                    continue;
+                }
+                ++plainRows;
+                ASSERT_TRUE(drawn == want) << "line " << line << " row " << row;
+            }
+        }
+        if (c.allPlain)
+            EXPECT_EQ(laidOutRows, 0);
+        else
+            EXPECT_GT(laidOutRows, 0);
+        EXPECT_GT(plainRows, 0);
     }
 }
