@@ -677,6 +677,14 @@ QTextLayout& DisplayLayout::Row(qsizetype line, int row)
     return RowLayout(line, row, &laidOut);
 }
 
+void DisplayLayout::SizeRowSlots(Entry& entry)
+{
+    if (entry.rows.size() != entry.starts.size())
+        entry.rows.resize(entry.starts.size());
+    if (entry.stale.size() != entry.rows.size())
+        entry.stale.resize(entry.rows.size(), 1);
+}
+
 bool DisplayLayout::RefreshRow(qsizetype line, int row)
 {
     if (Windowed(line)) {
@@ -686,10 +694,7 @@ bool DisplayLayout::RefreshRow(qsizetype line, int row)
     }
     Entry& entry = EntryOf(line);
     row = qBound(0, row, int(entry.starts.size()) - 1);
-    if (entry.rows.size() != entry.starts.size())
-        entry.rows.resize(entry.starts.size());
-    if (entry.stale.size() != entry.rows.size())
-        entry.stale.resize(entry.rows.size(), 1);
+    SizeRowSlots(entry);
     RowDrawn& drawn = entry.rows[std::size_t(row)];
     char& stale = entry.stale[std::size_t(row)];
     if (!drawn)
@@ -733,10 +738,7 @@ QTextLayout& DisplayLayout::RowLayout(qsizetype line, int row, bool* laidOut)
         return Window(line, m_visibleLeft, m_visibleRight, true);
     Entry& entry = EntryOf(line);
     row = qBound(0, row, int(entry.starts.size()) - 1);
-    if (entry.rows.size() != entry.starts.size())
-        entry.rows.resize(entry.starts.size());
-    if (entry.stale.size() != entry.rows.size())
-        entry.stale.resize(entry.rows.size(), 1);
+    SizeRowSlots(entry);
     RowDrawn& drawn = entry.rows[std::size_t(row)];
     std::unique_ptr<QTextLayout>& layout = drawn.layout;
     char& stale = entry.stale[std::size_t(row)];
@@ -773,24 +775,27 @@ struct PlainLook
     QRgb background = 0;
 };
 
+// The colour of a solid brush; false for any other.
+bool SolidColour(const QBrush& brush, QRgb* colour)
+{
+    *colour = brush.color().rgba();
+    return brush.style() == Qt::SolidPattern;
+}
+
 PlainLook LookOf(const QTextCharFormat& format)
 {
     PlainLook look;
     int understood = 0;
     if (format.hasProperty(QTextFormat::ForegroundBrush)) {
-        const QBrush brush = format.foreground();
-        if (brush.style() != Qt::SolidPattern)
+        if (!SolidColour(format.foreground(), &look.pen))
             return look;
         look.ownPen = false;
-        look.pen = brush.color().rgba();
         ++understood;
     }
     if (format.hasProperty(QTextFormat::BackgroundBrush)) {
-        const QBrush brush = format.background();
-        if (brush.style() != Qt::SolidPattern)
+        if (!SolidColour(format.background(), &look.background))
             return look;
         look.hasBackground = true;
-        look.background = brush.color().rgba();
         ++understood;
     }
     if (format.hasProperty(QTextFormat::FontWeight)) {
@@ -840,10 +845,7 @@ bool DisplayLayout::DrawPlainRow(QPainter& painter, qsizetype line, int row, QPo
     // Spans laid over one another mix their formats; such rows are laid out.
     if (!entry.ordered)
         return false;
-    if (entry.rows.size() != entry.starts.size())
-        entry.rows.resize(entry.starts.size());
-    if (entry.stale.size() != entry.rows.size())
-        entry.stale.resize(entry.rows.size(), 1);
+    SizeRowSlots(entry);
     const QString text = m_text.Text(m_text.LineStart(line) + start, end - start);
 
     // The looks of the styles met on this row, found once each.

@@ -199,6 +199,8 @@ private:
     qsizetype FillLimitAfter(const Entry& entry, qsizetype column) const;
 
     Entry& EntryOf(qsizetype line);
+    // Gives the line one drawn record and one colour check flag per row.
+    static void SizeRowSlots(Entry& entry);
     bool Windowed(qsizetype line);
     // A long line's pieces, whether it holds tabs, and its width for the
     // widest line: one read of the line.

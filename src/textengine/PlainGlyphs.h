@@ -17,7 +17,7 @@ public:
     struct Glyph
     {
         quint32 index = 0;
-        qreal advance = 0;
+        float advance = 0; // a multiple of 1/64 pixel, kept exactly
         int font = kUnknown; // into Font(); kUnknown or kNotPlain otherwise
     };
     static constexpr int kUnknown = -1;
