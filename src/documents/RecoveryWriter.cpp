@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <sched.h>
 
 RecoveryWriter::RecoveryWriter(
     Documents& docs, QWidget* window, std::unique_ptr<RecoveryStore> store, QObject* parent)
@@ -24,6 +25,13 @@ RecoveryWriter::RecoveryWriter(
     connect(&m_retry, &QTimer::timeout, this, [this] { Flush(); });
     connect(&docs, &Documents::documentEdited, this, &RecoveryWriter::Edited);
     connect(&docs, &Documents::documentSettled, this, &RecoveryWriter::Settled);
+    // The writer runs only when nothing else wants its core: a thread the
+    // window wakes to paint a key never waits for a recovery copy. (Under a
+    // load that keeps both cores busy the copies come late.)
+    m_worker->Post([] {
+        sched_param lowest {};
+        ::sched_setscheduler(0, SCHED_IDLE, &lowest);
+    });
 
     // Made again at the first write when this fails; until then the first
     // edit is told at once that it has no copy.

@@ -954,13 +954,11 @@ bool DisplayLayout::DrawPlainRow(QPainter& painter, qsizetype line, int row, QPo
             const qsizetype to = cut ? (r < cut->size() ? (*cut)[r] : 0) : runs[r].glyphs.size();
             if (to <= drawnOf[r])
                 continue;
-            const bool whole = drawnOf[r] == 0 && to == runs[r].glyphs.size();
+            // The run's own arrays, viewed in place (they outlive the draw).
             QGlyphRun glyphs;
             glyphs.setRawFont(m_glyphs[runs[r].cache]->Font(runs[r].font));
-            glyphs.setGlyphIndexes(
-                whole ? runs[r].glyphs : runs[r].glyphs.mid(drawnOf[r], to - drawnOf[r]));
-            glyphs.setPositions(
-                whole ? runs[r].positions : runs[r].positions.mid(drawnOf[r], to - drawnOf[r]));
+            glyphs.setRawData(runs[r].glyphs.constData() + drawnOf[r],
+                runs[r].positions.constData() + drawnOf[r], int(to - drawnOf[r]));
             painter.setPen(QColor::fromRgba(runs[r].pen));
             painter.drawGlyphRun(baseline, glyphs);
             drawnOf[r] = to;
