@@ -2,9 +2,9 @@
 
 #include "textengine/FontWidths.h"
 #include "textengine/LinesReplacedMap.h"
+#include "textengine/PlainRowPainter.h"
 #include "textengine/TextStore.h"
 
-#include <QGlyphRun>
 #include <QPainter>
 #include <QTextOption>
 #include <algorithm>
@@ -111,8 +111,10 @@ void DisplayLayout::SetFont(const QFont& font)
     if (font == m_font && m_widths)
         return;
     m_font = font;
-    for (auto& glyphs : m_glyphs)
-        glyphs.reset();
+    for (int face = 0; face < 4; ++face) {
+        m_glyphs[face] = nullptr;
+        m_ownedGlyphs[face].reset();
+    }
     RebuildModel();
     m_cache.clear();
     RestartCount();
@@ -761,72 +763,17 @@ QTextLayout& DisplayLayout::RowLayout(qsizetype line, int row, bool* laidOut)
     return *layout;
 }
 
-namespace {
-
-// What a style does to a row drawn glyph by glyph: a pen, a background and
-// bold or italic glyphs at most; anything else needs the row laid out.
-struct PlainLook
-{
-    bool plain = false;
-    int face = 0; // DisplayLayout::kBold and kItalic
-    bool ownPen = true; // the painter's pen
-    QRgb pen = 0;
-    bool hasBackground = false;
-    QRgb background = 0;
-};
-
-// The colour of a solid brush; false for any other.
-bool SolidColour(const QBrush& brush, QRgb* colour)
-{
-    *colour = brush.color().rgba();
-    return brush.style() == Qt::SolidPattern;
-}
-
-PlainLook LookOf(const QTextCharFormat& format)
-{
-    PlainLook look;
-    int understood = 0;
-    if (format.hasProperty(QTextFormat::ForegroundBrush)) {
-        if (!SolidColour(format.foreground(), &look.pen))
-            return look;
-        look.ownPen = false;
-        ++understood;
-    }
-    if (format.hasProperty(QTextFormat::BackgroundBrush)) {
-        if (!SolidColour(format.background(), &look.background))
-            return look;
-        look.hasBackground = true;
-        ++understood;
-    }
-    if (format.hasProperty(QTextFormat::FontWeight)) {
-        const int weight = format.fontWeight();
-        if (weight != QFont::Normal && weight != QFont::Bold)
-            return look;
-        if (weight == QFont::Bold)
-            look.face |= DisplayLayout::kBold;
-        ++understood;
-    }
-    if (format.hasProperty(QTextFormat::FontItalic)) {
-        if (format.fontItalic())
-            look.face |= DisplayLayout::kItalic;
-        ++understood;
-    }
-    look.plain = understood == format.propertyCount();
-    return look;
-}
-
-} // namespace
-
 PlainGlyphs& DisplayLayout::Glyphs(int face)
 {
-    std::unique_ptr<PlainGlyphs>& glyphs = m_glyphs[face];
+    std::unique_ptr<PlainGlyphs>& glyphs = m_ownedGlyphs[face];
     if (!glyphs) {
         QFont font = m_font;
-        if (face & kBold)
+        if (face & PlainLook::kBold)
             font.setWeight(QFont::Bold);
-        if (face & kItalic)
+        if (face & PlainLook::kItalic)
             font.setItalic(true);
         glyphs = std::make_unique<PlainGlyphs>(font);
+        m_glyphs[face] = glyphs.get();
     }
     return *glyphs;
 }
@@ -852,127 +799,32 @@ bool DisplayLayout::DrawPlainRow(QPainter& painter, qsizetype line, int row, QPo
     const int formatCount = m_formats ? int(m_formats->size()) : 0;
     std::vector<PlainLook> looks(static_cast<std::size_t>(formatCount));
     std::vector<char> known(static_cast<std::size_t>(formatCount), 0);
-    const PlainLook penOnly {true, 0, true, 0, false, 0};
-    const QRgb ownPen = painter.pen().color().rgba();
+    const PlainLook penOnly;
 
-    // Glyphs are gathered into one run per glyph cache, font and pen. A
-    // span with a background is painted over what came before it, glyphs
-    // reaching into it included, as its layout paints it: the runs so far
-    // are drawn first.
-    struct Run
-    {
-        int cache;
-        int font;
-        QRgb pen;
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-    };
-    struct Background
-    {
-        qreal from;
-        qreal to;
-        QRgb colour;
-    };
-    std::vector<Run> runs;
-    std::vector<Background> backgrounds;
-    // Where each run's glyphs stand when a background starts.
-    std::vector<std::vector<qsizetype>> cuts;
+    PlainRowPainter glyphs(m_glyphs, painter.pen().color().rgba());
     auto span = std::partition_point(entry.spans.cbegin(), entry.spans.cend(),
         [start](const HighlightSpan& r) { return r.start + r.length <= start; });
-    qreal x = 0;
-    qreal ascent = 0;
-    qreal descent = 0;
-    const auto useFont = [&](const QRawFont& font) {
-        ascent = qMax(ascent, font.ascent());
-        descent = qMax(descent, font.descent());
-    };
-    int lastSpan = -2;
     for (int i = 0; i < text.size(); ++i) {
-        const int column = start + i;
-        int style = -1;
-        const HighlightSpan* holder = nullptr;
-        while (span != entry.spans.cend() && span->start + span->length <= column)
+        while (span != entry.spans.cend() && span->start + span->length <= start + i)
             ++span;
-        if (span != entry.spans.cend() && span->start <= column)
-            holder = &*span;
-        if (holder)
-            style = holder->style;
+        const bool inSpan = span != entry.spans.cend() && span->start <= start + i;
         const PlainLook* look = &penOnly;
-        if (style >= 0 && style < formatCount) {
-            const std::size_t k = std::size_t(style);
+        if (inSpan && span->style >= 0 && span->style < formatCount) {
+            const std::size_t k = std::size_t(span->style);
             if (!known[k]) {
-                looks[k] = LookOf((*m_formats)[k]);
+                looks[k] = PlainLook::Of((*m_formats)[k]);
                 known[k] = 1;
             }
             look = &looks[k];
             if (!look->plain || !Glyphs(look->face).Usable())
                 return false;
         }
-        const int cache = look->face;
-        const PlainGlyphs::Glyph* glyph = m_glyphs[cache]->Plain(text[i].unicode());
+        const PlainGlyphs::Glyph* glyph = m_glyphs[look->face]->Plain(text[i].unicode());
         if (!glyph)
             return false;
-        useFont(m_glyphs[cache]->Font(glyph->font));
-        // A span's first column starts a new stretch of background.
-        const int spanKey = holder ? int(holder - entry.spans.data()) : -1;
-        if (look->hasBackground) {
-            if (spanKey == lastSpan && !backgrounds.empty()) {
-                backgrounds.back().to = x + glyph->advance;
-            } else {
-                std::vector<qsizetype> cut;
-                for (const Run& r : runs)
-                    cut.push_back(r.glyphs.size());
-                cuts.push_back(std::move(cut));
-                backgrounds.push_back({x, x + glyph->advance, look->background});
-            }
-        }
-        lastSpan = spanKey;
-        if (text[i] != u' ') {
-            const QRgb pen = look->ownPen ? ownPen : look->pen;
-            auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) {
-                return r.cache == cache && r.font == glyph->font && r.pen == pen;
-            });
-            if (run == runs.end())
-                run = runs.insert(runs.end(), Run {cache, glyph->font, pen, {}, {}});
-            run->glyphs.append(glyph->index);
-            run->positions.append(QPointF(x, 0));
-        }
-        x += glyph->advance;
+        glyphs.Add(*glyph, text[i] == u' ', *look, inSpan ? int(span - entry.spans.cbegin()) : -1);
     }
-    if (text.isEmpty())
-        useFont(m_glyphs[0]->Font(0));
-
-    const QPen pen = painter.pen();
-    const QPointF baseline(at.x(), at.y() + ascent);
-    // A background fills the row's height as its layout gives it (the
-    // ascent and descent, rounded up to whole pixels) and every pixel its
-    // characters touch.
-    const qreal height = std::ceil(ascent + descent);
-    std::vector<qsizetype> drawnOf(runs.size(), 0);
-    const auto drawUpTo = [&](const std::vector<qsizetype>* cut) {
-        for (std::size_t r = 0; r < runs.size(); ++r) {
-            const qsizetype to = cut ? (r < cut->size() ? (*cut)[r] : 0) : runs[r].glyphs.size();
-            if (to <= drawnOf[r])
-                continue;
-            // The run's own arrays, viewed in place (they outlive the draw).
-            QGlyphRun glyphs;
-            glyphs.setRawFont(m_glyphs[runs[r].cache]->Font(runs[r].font));
-            glyphs.setRawData(runs[r].glyphs.constData() + drawnOf[r],
-                runs[r].positions.constData() + drawnOf[r], int(to - drawnOf[r]));
-            painter.setPen(QColor::fromRgba(runs[r].pen));
-            painter.drawGlyphRun(baseline, glyphs);
-            drawnOf[r] = to;
-        }
-    };
-    for (std::size_t b = 0; b < backgrounds.size(); ++b) {
-        drawUpTo(&cuts[b]);
-        painter.fillRect(QRectF(at.x() + backgrounds[b].from, at.y(),
-                             backgrounds[b].to - backgrounds[b].from, height)
-                             .toAlignedRect(),
-            QColor::fromRgba(backgrounds[b].colour));
-    }
-    drawUpTo(nullptr);
-    painter.setPen(pen);
+    glyphs.Draw(painter, at);
     // A layout whose colours were not checked since may be out of date.
     RowDrawn& drawn = entry.rows[std::size_t(row)];
     if (entry.stale[std::size_t(row)])

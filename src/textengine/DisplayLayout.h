@@ -43,9 +43,6 @@ public:
         qsizetype line, QStringView text, ColourRange& range, HighlightSpans&)>;
 
     static constexpr qreal kTabStop = 80;
-    // The faces a colour scheme may ask for besides the font's own.
-    static constexpr int kBold = 1;
-    static constexpr int kItalic = 2;
 
     explicit DisplayLayout(const TextStore& text);
 
@@ -238,10 +235,11 @@ private:
     qreal m_wrapWidth = 0;
     std::shared_ptr<const CharWidthTable> m_widths;
     std::unique_ptr<WrapModel> m_model;
-    // The font's glyphs in each face (kBold | kItalic), made when first
-    // drawn with.
+    // The font's glyphs in each face (PlainLook::kBold | kItalic), made
+    // when first drawn with.
     PlainGlyphs& Glyphs(int face);
-    std::unique_ptr<PlainGlyphs> m_glyphs[4];
+    PlainGlyphs* m_glyphs[4] = {};
+    std::unique_ptr<PlainGlyphs> m_ownedGlyphs[4];
     Colourer m_colourer;
     const std::vector<QTextCharFormat>* m_formats = nullptr;
     DisplayLineIndex m_index;
