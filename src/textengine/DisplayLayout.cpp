@@ -534,12 +534,11 @@ std::unique_ptr<QTextLayout> DisplayLayout::LayOut(
     return layout;
 }
 
-QList<QTextLayout::FormatRange> DisplayLayout::Formats(const Entry& entry, int start, int end) const
+template <typename Visit>
+void DisplayLayout::ForEachSpanIn(const Entry& entry, int start, int end, Visit&& visit)
 {
     // Spans in order along the line (as the engines give them) let a long
     // line's row find its own by binary search.
-    QList<QTextLayout::FormatRange> formats;
-    const int formatCount = m_formats ? int(m_formats->size()) : 0;
     auto span = entry.spans.cbegin();
     if (entry.ordered)
         span = std::partition_point(span, entry.spans.cend(),
@@ -547,9 +546,19 @@ QList<QTextLayout::FormatRange> DisplayLayout::Formats(const Entry& entry, int s
     for (; span != entry.spans.cend() && (!entry.ordered || span->start < end); ++span) {
         const int from = qMax(span->start, start);
         const int to = qMin(span->start + span->length, end);
-        if (from < to && span->style >= 0 && span->style < formatCount)
-            formats.append({from - start, to - from, (*m_formats)[std::size_t(span->style)]});
+        if (from < to)
+            visit(from, to, span->style);
     }
+}
+
+QList<QTextLayout::FormatRange> DisplayLayout::Formats(const Entry& entry, int start, int end) const
+{
+    QList<QTextLayout::FormatRange> formats;
+    const int formatCount = m_formats ? int(m_formats->size()) : 0;
+    ForEachSpanIn(entry, start, end, [&](int from, int to, int style) {
+        if (style >= 0 && style < formatCount)
+            formats.append({from - start, to - from, (*m_formats)[std::size_t(style)]});
+    });
     return formats;
 }
 
@@ -718,19 +727,11 @@ quint64 DisplayLayout::ColourKey(const Entry& entry, int start, int end) const
 {
     quint64 key = 1469598103934665603ULL;
     const auto mix = [&key](quint64 v) { key = (key ^ v) * 1099511628211ULL; };
-    auto span = entry.spans.cbegin();
-    if (entry.ordered)
-        span = std::partition_point(span, entry.spans.cend(),
-            [start](const HighlightSpan& r) { return r.start + r.length <= start; });
-    for (; span != entry.spans.cend() && (!entry.ordered || span->start < end); ++span) {
-        const int from = qMax(span->start, start);
-        const int to = qMin(span->start + span->length, end);
-        if (from < to) {
-            mix(quint64(from - start));
-            mix(quint64(to - from));
-            mix(quint64(quint32(span->style)));
-        }
-    }
+    ForEachSpanIn(entry, start, end, [&](int from, int to, int style) {
+        mix(quint64(from - start));
+        mix(quint64(to - from));
+        mix(quint64(quint32(style)));
+    });
     return key | 1; // never 0, which means "not drawn glyph by glyph"
 }
 

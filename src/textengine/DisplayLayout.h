@@ -211,6 +211,10 @@ private:
     // Colours at least the columns [from, to) of the line.
     void Colour(qsizetype line, Entry& entry, qsizetype from, qsizetype to);
     QTextLayout& RowLayout(qsizetype line, int row, bool* laidOut);
+    // Calls visit(from, to, style) for the part of each span of the line
+    // within the columns [start, end), in the spans' order.
+    template <typename Visit>
+    static void ForEachSpanIn(const Entry& entry, int start, int end, Visit&& visit);
     // A summary of the colours of the columns [start, end), from the row's
     // start: equal keys, equal colours.
     quint64 ColourKey(const Entry& entry, int start, int end) const;
