@@ -9,6 +9,8 @@
 // The delays are shortened (idle 100 ms, longest wait 1 s) so that a short
 // run holds many writes; the work per write is the same as with the real
 // delays. Recovery is off when "recovery" in the settings folder is a file.
+// KIVO_BENCH_ROUNDS=N types off and on in turn N times and prints the
+// medians of their p99s beside each round.
 // KIVO_BENCH_EACH=1 prints each key's milliseconds and start (steady clock,
 // s) on stderr, to find slow keys in a profile.
 #include "app/TForm1.h"
@@ -20,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -136,6 +139,9 @@ int main(int argc, char** argv)
     // Enough keys that p99 is not one stray key (KIVO_BENCH_KEYS to change).
     const int asked = qEnvironmentVariableIntValue("KIVO_BENCH_KEYS");
     const int keys = asked > 0 ? asked : 1000;
+    // The p99 of one run swings with the machine: KIVO_BENCH_ROUNDS types
+    // off and on in turn that many times and compares the medians.
+    const int rounds = qMax(1, qEnvironmentVariableIntValue("KIVO_BENCH_ROUNDS"));
 
     std::printf("%-5s %-10s %-4s %8s %8s %8s %8s %7s %10s %10s\n", "size", "typing", "rec",
         "mean_ms", "p50_ms", "p99_ms", "max_ms", "writes", "p99_ratio", "max_ratio");
@@ -164,14 +170,35 @@ int main(int argc, char** argv)
                 mb, ms[ms.size() / 2], first, static_cast<long long>(length));
         }
         for (const bool bursts : {true, false}) {
-            const Figures off = Type(text, false, bursts, keys);
-            const Figures on = Type(text, true, bursts, keys);
-            for (const auto& [name, f] : {std::pair {"off", off}, std::pair {"on", on}}) {
-                std::printf("%-5s %-10s %-4s %8.2f %8.2f %8.2f %8.2f %7d %10.2f %10.2f\n",
-                    qPrintable(QStringLiteral("%1MB").arg(mb)), bursts ? "bursts" : "continuous",
-                    name, f.mean, f.p50, f.p99, f.max, f.writes, f.p99 / off.p99, f.max / off.max);
+            std::vector<double> offP99, onP99, ratios;
+            for (int round = 0; round < rounds; ++round) {
+                const Figures off = Type(text, false, bursts, keys);
+                const Figures on = Type(text, true, bursts, keys);
+                for (const auto& [name, f] : {std::pair {"off", off}, std::pair {"on", on}}) {
+                    std::printf("%-5s %-10s %-4s %8.2f %8.2f %8.2f %8.2f %7d %10.2f %10.2f\n",
+                        qPrintable(QStringLiteral("%1MB").arg(mb)),
+                        bursts ? "bursts" : "continuous", name, f.mean, f.p50, f.p99, f.max,
+                        f.writes, f.p99 / off.p99, f.max / off.max);
+                }
+                offP99.push_back(off.p99);
+                onP99.push_back(on.p99);
+                ratios.push_back(on.p99 / off.p99);
+                std::fflush(stdout);
             }
-            std::fflush(stdout);
+            if (rounds > 1) {
+                const auto median = [](std::vector<double> v) {
+                    std::sort(v.begin(), v.end());
+                    return v[v.size() / 2];
+                };
+                QStringList each;
+                for (double r : ratios)
+                    each << QString::number(r, 'f', 2);
+                std::printf("# %dMB %s over %d rounds: p99 off %.2f, on %.2f (medians), "
+                            "ratio %.2f; each round %s\n",
+                    mb, bursts ? "bursts" : "continuous", rounds, median(offP99), median(onP99),
+                    median(onP99) / median(offP99), qPrintable(each.join(QStringLiteral(", "))));
+                std::fflush(stdout);
+            }
         }
     }
     return 0;
