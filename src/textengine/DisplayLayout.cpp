@@ -111,10 +111,8 @@ void DisplayLayout::SetFont(const QFont& font)
     if (font == m_font && m_widths)
         return;
     m_font = font;
-    for (int face = 0; face < 4; ++face) {
-        m_glyphs[face] = nullptr;
-        m_ownedGlyphs[face].reset();
-    }
+    for (auto& glyphs : m_glyphs)
+        glyphs.reset();
     RebuildModel();
     m_cache.clear();
     RestartCount();
@@ -766,7 +764,7 @@ QTextLayout& DisplayLayout::RowLayout(qsizetype line, int row, bool* laidOut)
 
 PlainGlyphs& DisplayLayout::Glyphs(int face)
 {
-    std::unique_ptr<PlainGlyphs>& glyphs = m_ownedGlyphs[face];
+    std::unique_ptr<PlainGlyphs>& glyphs = m_glyphs[face];
     if (!glyphs) {
         QFont font = m_font;
         if (face & PlainLook::kBold)
@@ -774,7 +772,6 @@ PlainGlyphs& DisplayLayout::Glyphs(int face)
         if (face & PlainLook::kItalic)
             font.setItalic(true);
         glyphs = std::make_unique<PlainGlyphs>(font);
-        m_glyphs[face] = glyphs.get();
     }
     return *glyphs;
 }

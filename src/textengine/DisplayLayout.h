@@ -242,8 +242,7 @@ private:
     // The font's glyphs in each face (PlainLook::kBold | kItalic), made
     // when first drawn with.
     PlainGlyphs& Glyphs(int face);
-    PlainGlyphs* m_glyphs[4] = {};
-    std::unique_ptr<PlainGlyphs> m_ownedGlyphs[4];
+    std::unique_ptr<PlainGlyphs> m_glyphs[4];
     Colourer m_colourer;
     const std::vector<QTextCharFormat>* m_formats = nullptr;
     DisplayLineIndex m_index;

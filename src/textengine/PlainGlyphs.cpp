@@ -21,11 +21,18 @@ bool NeedsShaping(QChar c)
     default:
         break;
     }
-    if (c.direction() != QChar::DirL && c.direction() != QChar::DirON
-        && c.direction() != QChar::DirWS && c.direction() != QChar::DirEN
-        && c.direction() != QChar::DirES && c.direction() != QChar::DirET
-        && c.direction() != QChar::DirCS)
+    switch (c.direction()) {
+    case QChar::DirL: // left to right, or neutral among such text
+    case QChar::DirON:
+    case QChar::DirWS:
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+        break;
+    default:
         return true;
+    }
     switch (c.script()) {
     case QChar::Script_Latin:
     case QChar::Script_Greek:
@@ -40,7 +47,7 @@ bool NeedsShaping(QChar c)
     }
 }
 
-// One line of `text` laid out as a row is.
+// Lays the layout's text out on one unbounded line, as a row is.
 void LayOutLine(QTextLayout& layout)
 {
     layout.setCacheEnabled(true);

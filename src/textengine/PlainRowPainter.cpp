@@ -50,7 +50,7 @@ PlainLook PlainLook::Of(const QTextCharFormat& format)
     return look;
 }
 
-PlainRowPainter::PlainRowPainter(PlainGlyphs* const (&faces)[4], QRgb ownPen)
+PlainRowPainter::PlainRowPainter(const std::unique_ptr<PlainGlyphs> (&faces)[4], QRgb ownPen)
     : m_faces(faces)
     , m_ownPen(ownPen)
 { }

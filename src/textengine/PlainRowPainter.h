@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointF>
 #include <QTextCharFormat>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -36,7 +37,7 @@ class PlainRowPainter
 {
 public:
     // `faces` holds the glyph tables of each face (PlainLook::face).
-    PlainRowPainter(PlainGlyphs* const (&faces)[4], QRgb ownPen);
+    PlainRowPainter(const std::unique_ptr<PlainGlyphs> (&faces)[4], QRgb ownPen);
 
     // The next character's glyph in `look`; `span` names the colour span it
     // is in (a new one starts a new stretch of background).
@@ -64,7 +65,7 @@ private:
     void DrawRuns(QPainter& painter, QPointF baseline, const std::vector<qsizetype>* upTo,
         std::vector<qsizetype>& drawn);
 
-    PlainGlyphs* const (&m_faces)[4];
+    const std::unique_ptr<PlainGlyphs> (&m_faces)[4];
     QRgb m_ownPen;
     std::vector<Run> m_runs;
     std::vector<Background> m_backgrounds;
