@@ -87,7 +87,7 @@ MemoEditor::MemoEditor(QWidget* parent)
     m_layout->SetColourer(
         [this](qsizetype line, QStringView text, DisplayLayout::ColourRange& range,
             HighlightSpans& out) { ColourLine(line, text, range.from, range.to, out); },
-        &m_formats);
+        &m_paintFormats);
     m_idle.setSingleShot(true);
     m_idle.setInterval(0);
     connect(&m_idle, &QTimer::timeout, this, &MemoEditor::IdleWork);
@@ -290,7 +290,11 @@ void MemoEditor::AfterChange(qsizetype firstLine, qsizetype removedLines, qsizet
     if (editColumn > 0)
         UpdateLines(firstLine, lastChanged, editColumn, rowsStay);
     ScheduleIdleWork();
-    UpdateScrollBars();
+    // While a long line's rows past the key are still provisional, the
+    // scroll bar waits for them (idle work sets it when they settle):
+    // its range would only change twice.
+    if (!m_layout->Unsettled() || m_top.line != topBefore.line || m_top.row != topBefore.row)
+        UpdateScrollBars();
 }
 
 void MemoEditor::AfterWholeChange()
@@ -600,10 +604,30 @@ void MemoEditor::ColourSmallTextAtOnce()
 void MemoEditor::ColourFormatsFromScheme()
 {
     m_formats.clear();
-    if (!m_scheme)
-        return;
-    for (const HighlightInfo& info : m_scheme->Styles())
-        m_formats.push_back(FormatOf(info));
+    if (m_scheme) {
+        for (const HighlightInfo& info : m_scheme->Styles())
+            m_formats.push_back(FormatOf(info));
+    }
+    PaintFormatsFromScheme();
+}
+
+bool MemoEditor::PaintFormatsFromScheme()
+{
+    std::vector<QTextCharFormat> formats = m_formats;
+    // The paper is the same whether the window is active or not.
+    const QPalette& look = palette();
+    const QColor paper = look.color(QPalette::Active, QPalette::Base);
+    const bool onePaper = look.color(QPalette::Inactive, QPalette::Base) == paper;
+    for (QTextCharFormat& format : formats) {
+        const QBrush background = format.background();
+        if (onePaper && format.hasProperty(QTextFormat::BackgroundBrush)
+            && background.style() == Qt::SolidPattern && background.color() == paper)
+            format.clearBackground();
+    }
+    if (formats == m_paintFormats)
+        return false;
+    m_paintFormats = std::move(formats);
+    return true;
 }
 
 void MemoEditor::AdvanceColours(
@@ -703,6 +727,8 @@ void MemoEditor::changeEvent(QEvent* event)
         UpdateScrollBars();
         viewport()->update();
     } else if (event->type() == QEvent::PaletteChange) {
+        if (PaintFormatsFromScheme())
+            m_layout->DropLayouts();
         viewport()->update();
     }
 }

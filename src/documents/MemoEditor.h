@@ -229,6 +229,10 @@ private:
 
     // ---- Colouring
     void ColourFormatsFromScheme();
+    // The formats rows are drawn with: the scheme's, less backgrounds of
+    // the paper's own colour (the same pixels, and far fewer fills); true
+    // when they changed.
+    bool PaintFormatsFromScheme();
     // A whole new text or scheme: small texts are coloured through at once.
     void ColourSmallTextAtOnce();
     // Colours at least the columns [from, to) of a line and sets them to
@@ -248,6 +252,7 @@ private:
     std::unique_ptr<LineStateStore> m_states;
     QPointer<HighlightScheme> m_scheme;
     std::vector<QTextCharFormat> m_formats;
+    std::vector<QTextCharFormat> m_paintFormats;
 
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;

@@ -430,12 +430,13 @@ void MemoEditor::IdleWork()
     // Slices short enough not to delay a key press noticeably.
     if (m_layout->Unsettled()) {
         // A long line's rows past a key, filled again: the scroll range
-        // follows, and the line is drawn again if it is on screen.
-        const std::vector<qsizetype> lines = m_layout->SettleSome(QDeadlineTimer(kSliceMs));
-        if (std::any_of(
-                lines.begin(), lines.end(), [this](qsizetype l) { return LineOnScreen(l); }))
-            viewport()->update();
+        // follows, and the rows that changed are drawn again where they
+        // are on screen (mostly they are below it).
+        const auto settled = m_layout->SettleSome(QDeadlineTimer(kSliceMs));
         m_top.row = std::min<qsizetype>(m_top.row, m_layout->RowCount(m_top.line) - 1);
+        for (const DisplayLayout::Settled& s : settled)
+            UpdateLines(
+                s.line, s.countChanged ? m_text.LineCount() - 1 : s.line, s.fromColumn, false);
         UpdateScrollBars();
     } else if (m_scheme && !m_states->Complete())
         AdvanceColours(m_text.LineCount(), QDeadlineTimer(kSliceMs));

@@ -388,9 +388,9 @@ bool DisplayLayout::Unsettled() const
         [](const auto& kept) { return kept.second.unsettled >= 0; });
 }
 
-std::vector<qsizetype> DisplayLayout::SettleSome(QDeadlineTimer deadline)
+std::vector<DisplayLayout::Settled> DisplayLayout::SettleSome(QDeadlineTimer deadline)
 {
-    std::vector<qsizetype> settled;
+    std::vector<Settled> settled;
     QString scratch;
     for (auto& [line, entry] : m_cache) {
         if (entry.unsettled < 0)
@@ -399,6 +399,7 @@ std::vector<qsizetype> DisplayLayout::SettleSome(QDeadlineTimer deadline)
         const auto firstRow
             = std::upper_bound(entry.starts.begin(), entry.starts.end(), int(entry.unsettled))
             - entry.starts.begin();
+        const std::size_t rowsBefore = entry.starts.size();
         while (entry.unsettled >= 0 && !deadline.hasExpired()) {
             const qsizetype filled = m_model->Rebreak(
                 text, entry.unsettled, 0, 0, entry.starts, entry.clean, kFillPastAKey);
@@ -407,11 +408,12 @@ std::vector<qsizetype> DisplayLayout::SettleSome(QDeadlineTimer deadline)
         // The rows from the first one filled again are laid out afresh.
         entry.rows.resize(entry.starts.size());
         entry.stale.resize(entry.starts.size(), 1);
-        for (std::size_t row = std::size_t(qMax<qsizetype>(0, firstRow - 1));
-             row < entry.rows.size(); ++row)
+        const std::size_t changedRow
+            = std::min(std::size_t(qMax<qsizetype>(0, firstRow - 1)), entry.starts.size() - 1);
+        for (std::size_t row = changedRow; row < entry.rows.size(); ++row)
             entry.rows[row].reset();
         m_index.Set(line, quint32(entry.starts.size()));
-        settled.push_back(line);
+        settled.push_back({line, entry.starts[changedRow], entry.starts.size() != rowsBefore});
         if (deadline.hasExpired())
             break;
     }
@@ -799,7 +801,7 @@ bool DisplayLayout::DrawPlainRow(QPainter& painter, qsizetype line, int row, QPo
     std::vector<char> known(static_cast<std::size_t>(formatCount), 0);
     const PlainLook penOnly;
 
-    PlainRowPainter glyphs(m_glyphs, painter.pen().color().rgba());
+    PlainRowPainter glyphs(m_glyphs, painter.pen().color().rgba(), text.size());
     auto span = std::partition_point(entry.spans.cbegin(), entry.spans.cend(),
         [start](const HighlightSpan& r) { return r.start + r.length <= start; });
     for (int i = 0; i < text.size(); ++i) {

@@ -72,8 +72,16 @@ public:
     // Whether some line's display lines past an edit still wait to be
     // filled again (their old starts stand in meanwhile).
     bool Unsettled() const;
-    // Fills them until the deadline; returns the lines whose rows changed.
-    std::vector<qsizetype> SettleSome(QDeadlineTimer deadline);
+    // Fills them until the deadline; returns the lines whose rows changed,
+    // each with the column its first changed row starts at, and whether
+    // its count of rows changed (moving the lines below it).
+    struct Settled
+    {
+        qsizetype line;
+        qsizetype fromColumn;
+        bool countChanged;
+    };
+    std::vector<Settled> SettleSome(QDeadlineTimer deadline);
 
     // ---- Counting rows
     // Counts lines until the deadline; true once every line is counted.

@@ -50,9 +50,11 @@ PlainLook PlainLook::Of(const QTextCharFormat& format)
     return look;
 }
 
-PlainRowPainter::PlainRowPainter(const std::unique_ptr<PlainGlyphs> (&faces)[4], QRgb ownPen)
+PlainRowPainter::PlainRowPainter(
+    const std::unique_ptr<PlainGlyphs> (&faces)[4], QRgb ownPen, qsizetype characters)
     : m_faces(faces)
     , m_ownPen(ownPen)
+    , m_expected(characters)
 { }
 
 void PlainRowPainter::UseFont(const QRawFont& font)
@@ -64,12 +66,17 @@ void PlainRowPainter::UseFont(const QRawFont& font)
 void PlainRowPainter::Add(
     const PlainGlyphs::Glyph& glyph, bool blank, const PlainLook& look, int span)
 {
-    UseFont(m_faces[look.face]->Font(glyph.font));
+    const int fontKey = glyph.font * 4 + look.face;
+    if (fontKey != m_lastFontKey) {
+        UseFont(m_faces[look.face]->Font(glyph.font));
+        m_lastFontKey = fontKey;
+    }
     if (look.hasBackground) {
         if (span == m_lastSpan && !m_backgrounds.empty()) {
             m_backgrounds.back().to = m_x + glyph.advance;
         } else {
             std::vector<qsizetype> before;
+            before.reserve(m_runs.size());
             for (const Run& r : m_runs)
                 before.push_back(r.glyphs.size());
             m_backgrounds.push_back({m_x, m_x + glyph.advance, look.background, std::move(before)});
@@ -78,13 +85,22 @@ void PlainRowPainter::Add(
     m_lastSpan = span;
     if (!blank) {
         const QRgb pen = look.ownPen ? m_ownPen : look.pen;
-        auto run = std::find_if(m_runs.begin(), m_runs.end(), [&](const Run& r) {
+        const auto same = [&](const Run& r) {
             return r.face == look.face && r.font == glyph.font && r.pen == pen;
-        });
-        if (run == m_runs.end())
-            run = m_runs.insert(m_runs.end(), Run {look.face, glyph.font, pen, {}, {}});
-        run->glyphs.append(glyph.index);
-        run->positions.append(QPointF(m_x, 0));
+        };
+        // Characters mostly come in stretches of one look.
+        if (m_lastRun >= m_runs.size() || !same(m_runs[m_lastRun])) {
+            const auto run = std::find_if(m_runs.begin(), m_runs.end(), same);
+            m_lastRun = std::size_t(run - m_runs.begin());
+            if (run == m_runs.end()) {
+                m_runs.push_back(Run {look.face, glyph.font, pen, {}, {}});
+                m_runs.back().glyphs.reserve(m_expected);
+                m_runs.back().positions.reserve(m_expected);
+            }
+        }
+        Run& run = m_runs[m_lastRun];
+        run.glyphs.append(glyph.index);
+        run.positions.append(QPointF(m_x, 0));
     }
     m_x += glyph.advance;
 }

@@ -36,8 +36,10 @@ struct PlainLook
 class PlainRowPainter
 {
 public:
-    // `faces` holds the glyph tables of each face (PlainLook::face).
-    PlainRowPainter(const std::unique_ptr<PlainGlyphs> (&faces)[4], QRgb ownPen);
+    // `faces` holds the glyph tables of each face (PlainLook::face);
+    // `characters`, how many the row has.
+    PlainRowPainter(
+        const std::unique_ptr<PlainGlyphs> (&faces)[4], QRgb ownPen, qsizetype characters);
 
     // The next character's glyph in `look`; `span` names the colour span it
     // is in (a new one starts a new stretch of background).
@@ -73,4 +75,7 @@ private:
     qreal m_ascent = 0;
     qreal m_descent = 0;
     int m_lastSpan = -2;
+    int m_lastFontKey = -1;
+    std::size_t m_lastRun = 0;
+    qsizetype m_expected;
 };

@@ -6,6 +6,7 @@
 #include "highlight/SchemeDefinitions.h"
 
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
 #include <functional>
@@ -195,9 +196,61 @@ TEST_P(MemoRepaintLongLine, AnEditedLongLineLooksLikeTheSameTextOpenedAfresh)
     fresh.SetReadOnly(true);
     EXPECT_TRUE(memo.grab().toImage() == fresh.grab().toImage())
         << "the edited line differs from the same text opened afresh";
+    // The scroll range waits for the rows past the keys to settle, then
+    // follows them.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return memo.verticalScrollBar()->maximum() == fresh.verticalScrollBar()->maximum();
+    })) << memo.verticalScrollBar()->maximum()
+        << " rows to scroll, not " << fresh.verticalScrollBar()->maximum();
 }
 
 INSTANTIATE_TEST_SUITE_P(Wrap, MemoRepaintLongLine, ::testing::Values(false, true),
     [](const auto& info) { return info.param ? "WordWrap" : "NoWrap"; });
+
+} // namespace
+
+namespace {
+
+// Whether some pixel of `row` (a display row's top pixel line) is `colour`.
+bool RowShows(const QImage& image, int row, QRgb colour)
+{
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, row) == colour)
+            return true;
+    }
+    return false;
+}
+
+// A style whose background is the paper's own colour paints nothing; once
+// the paper changes colour, that background must show again, in rows drawn
+// glyph by glyph and in the caret's row alike.
+TEST(MemoPaperColour, AStyleBackgroundShowsWhenThePaperTurnsAnotherColour)
+{
+    HtmlHighlighter html;
+    ConfigureHtmlScheme(html, HtmlColours()); // white behind every style
+    MemoEditor memo;
+    memo.resize(400, 200);
+    memo.SetWordWrap(true);
+    QPalette look = memo.palette();
+    look.setColor(QPalette::Base, Qt::white);
+    memo.setPalette(look);
+    memo.SetHighlighter(&html);
+    memo.SetText(QStringLiteral("<b>bold</b> text\n<i>the caret's line</i>"));
+    memo.SetSelectionStart(memo.Text().size());
+    memo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    memo.setFocus();
+    const int rowHeight = QFontMetrics(memo.font()).lineSpacing();
+
+    const QColor paper(255, 255, 200);
+    look.setColor(QPalette::Base, paper);
+    memo.setPalette(look);
+    const QImage shown = memo.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int row : {0, 1}) {
+        const int y = row * rowHeight;
+        EXPECT_TRUE(RowShows(shown, y, qRgb(255, 255, 255))) << "no white behind row " << row;
+        EXPECT_EQ(shown.pixel(shown.width() - 2, y), paper.rgb()) << "row " << row << "'s paper";
+    }
+}
 
 } // namespace
