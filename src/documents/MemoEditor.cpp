@@ -3,6 +3,7 @@
 #include "documents/LineBreaks.h"
 #include "documents/MemoAccessible.h"
 #include "documents/MemoEditorParts.h"
+#include "documents/SteadyScrollBar.h"
 #include "highlight/HighlightScheme.h"
 #include "textengine/DisplayLayout.h"
 #include "textengine/LineStateStore.h"
@@ -68,6 +69,7 @@ MemoEditor::MemoEditor(QWidget* parent)
     , m_id(NextEditorId())
 {
     MemoAccessible::Install();
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -268,8 +270,11 @@ void MemoEditor::AfterChange(qsizetype firstLine, qsizetype removedLines, qsizet
     m_top.row = std::min<qsizetype>(m_top.row, m_layout->RowCount(m_top.line) - 1);
     // Rows below the changed lines stay where they were when the changed
     // lines take as many rows as before; only then is the rest left alone.
-    const bool rowsStay = removedLines == insertedLines && m_layout->Total() == rowsBefore
-        && m_top.line == topBefore.line && m_top.row == topBefore.row;
+    const bool topStays = m_top.line == topBefore.line && m_top.row == topBefore.row;
+    bool rowsStay = removedLines == insertedLines && m_layout->Total() == rowsBefore && topStays;
+    // A line that took a row more or less moves the pixels below it.
+    if (inLine && topStays && !rowsStay && MoveRowsBelow(firstLine, m_layout->Total() - rowsBefore))
+        rowsStay = true;
     const qsizetype lastChanged = rowsStay ? firstLine + insertedLines - 1 : m_text.LineCount() - 1;
     // An edit inside a long line repaints from its own row on, once the
     // line's colours are known, so that rows above it are only checked.

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -206,6 +207,16 @@ private:
     Spot SpotOf(qsizetype position) const;
     qsizetype RowNumber(const Spot& spot) const; // exact through spot.line
     Spot Step(Spot spot, qsizetype rows) const; // `rows` rows down (or up)
+    // How many rows `to` is below `from` (negative: above), or kFarApart
+    // when that is more than `limit`.
+    static constexpr qsizetype kFarApart = std::numeric_limits<qsizetype>::max();
+    qsizetype RowsApart(Spot from, Spot to, qsizetype limit) const;
+    // Shows the view from m_top after it was at `before`.
+    void ScrollViewFrom(Spot before);
+    // After `line` took `rows` rows more (fewer when negative), with the
+    // view's top where it was: moves the pixels of the rows below it along;
+    // false when that is not worth it (the caller repaints them).
+    bool MoveRowsBelow(qsizetype line, qsizetype rows);
     qsizetype PositionAtPoint(const QPointF& viewportPos) const;
     QRectF CaretRect() const; // viewport coordinates
     qreal LeftEdge() const; // x of column 0 on screen

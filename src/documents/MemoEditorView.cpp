@@ -60,6 +60,52 @@ qsizetype MemoEditor::RowNumber(const Spot& spot) const
     return m_layout->FirstRowOf(spot.line) + spot.row;
 }
 
+void MemoEditor::ScrollViewFrom(Spot before)
+{
+    // A move of a few rows moves the pixels already drawn and paints only
+    // the rows it brings in (typing past the last row, the wheel).
+    const qsizetype moved = RowsApart(before, m_top, Rows() / 2);
+    if (moved != 0 && moved != kFarApart)
+        viewport()->scroll(0, int(-moved) * LineHeight());
+    else
+        viewport()->update();
+}
+
+bool MemoEditor::MoveRowsBelow(qsizetype line, qsizetype rows)
+{
+    if (rows == 0 || qAbs(rows) > Rows() / 2 || line < m_top.line)
+        return false;
+    const qsizetype lastLine = m_text.LineCount() - 1;
+    // Where the rows below the line start now; below the screen, there is
+    // nothing to move.
+    const qsizetype below
+        = line < lastLine ? RowsApart(m_top, {line + 1, 0}, Rows() + 1) : kFarApart;
+    if (below == kFarApart)
+        return true;
+    const int lineHeight = LineHeight();
+    const int now = int(below) * lineHeight;
+    const int was = now - int(rows) * lineHeight;
+    const int from = qMax(0, qMin(now, was));
+    if (from < viewport()->height())
+        viewport()->scroll(0, int(rows) * lineHeight,
+            QRect(0, from, viewport()->width(), viewport()->height() - from));
+    return true;
+}
+
+qsizetype MemoEditor::RowsApart(Spot from, Spot to, qsizetype limit) const
+{
+    if (from.line == to.line && from.row == to.row)
+        return 0;
+    const bool down = to.line > from.line || (to.line == from.line && to.row > from.row);
+    Spot s = from;
+    for (qsizetype rows = 1; rows <= limit; ++rows) {
+        s = Step(s, down ? 1 : -1);
+        if (s.line == to.line && s.row == to.row)
+            return down ? rows : -rows;
+    }
+    return kFarApart;
+}
+
 MemoEditor::Spot MemoEditor::Step(Spot spot, qsizetype rows) const
 {
     const qsizetype lastLine = m_text.LineCount() - 1;
@@ -254,9 +300,12 @@ void MemoEditor::SetTop(Spot top)
     if (top.line < 0)
         top = {};
     top.row = Bound(0, top.row, m_layout->RowCount(top.line) - 1);
+    const Spot before = m_top;
     m_top = top;
     UpdateScrollBars();
-    viewport()->update();
+    // A move of a few rows moves the pixels already drawn and paints only
+    // the rows it brings in, as typing past the last row does.
+    ScrollViewFrom(before);
     if (hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
@@ -370,10 +419,13 @@ void MemoEditor::scrollContentsBy(int, int)
         return;
     qsizetype within = 0;
     const qsizetype line = m_layout->LineAtRow(verticalScrollBar()->value(), &within);
+    const Spot before = m_top;
     m_top = {line, within};
-    if (!m_wordWrap)
+    if (!m_wordWrap && m_horizontal != horizontalScrollBar()->value()) {
         m_horizontal = horizontalScrollBar()->value();
-    viewport()->update();
+        viewport()->update();
+    } else
+        ScrollViewFrom(before);
     if (hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }

@@ -2,6 +2,7 @@
 // already be right: after each key, what the window shows has to equal a
 // painting of the whole control from scratch.
 #include "documents/MemoEditor.h"
+#include "documents/SteadyScrollBar.h"
 #include "highlight/HtmlHighlighter.h"
 #include "highlight/SchemeDefinitions.h"
 
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -111,6 +113,36 @@ TEST_P(MemoRepaint, WhatIsShownAfterEachKeyEqualsAFreshPainting)
         {"Ctrl+Home",
             [](MemoEditor& m) {
                 QTest::keyClick(m.viewport(), Qt::Key_Home, Qt::ControlModifier);
+            }},
+        // A view that moves a few rows moves the pixels it had drawn.
+        {"Down past the last row",
+            [](MemoEditor& m) {
+                for (int i = 0; i < m.viewport()->height() / m.fontMetrics().lineSpacing() + 2; ++i)
+                    QTest::keyClick(m.viewport(), Qt::Key_Down);
+            }},
+        {"typing on the last row until it takes another row",
+            [](MemoEditor& m) {
+                QTest::keyClick(m.viewport(), Qt::Key_End);
+                Type(m, " and on and on, a line that grows past the right edge of the view");
+            }},
+        {"Enter on the last row",
+            [](MemoEditor& m) {
+                for (int i = 0; i < 3; ++i)
+                    QTest::keyClick(m.viewport(), Qt::Key_Return);
+            }},
+        {"Up past the first row",
+            [](MemoEditor& m) {
+                for (int i = 0; i < m.viewport()->height() / m.fontMetrics().lineSpacing() + 2; ++i)
+                    QTest::keyClick(m.viewport(), Qt::Key_Up);
+            }},
+        {"the wheel, a notch down and up",
+            [](MemoEditor& m) {
+                for (int delta : {-120, -120, 120}) {
+                    const QPointF at(50, 50);
+                    QWheelEvent wheel(at, m.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QCoreApplication::sendEvent(m.viewport(), &wheel);
+                }
             }},
     };
     for (const KeyStep& step : steps) {
@@ -251,6 +283,48 @@ TEST(MemoPaperColour, AStyleBackgroundShowsWhenThePaperTurnsAnotherColour)
         EXPECT_TRUE(RowShows(shown, y, qRgb(255, 255, 255))) << "no white behind row " << row;
         EXPECT_EQ(shown.pixel(shown.width() - 2, y), paper.rgb()) << "row " << row << "'s paper";
     }
+}
+
+} // namespace
+
+namespace {
+
+struct PaintCount : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The scroll bar of a long text repaints when its slider or its ends
+// change, not for a range one row longer that leaves it where it was.
+TEST(SteadyScrollBar, RepaintsOnlyWhatChangesItsLook)
+{
+    SteadyScrollBar bar(Qt::Vertical);
+    bar.resize(16, 300);
+    bar.setRange(0, 100000);
+    bar.setPageStep(40);
+    bar.setValue(50000);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    PaintCount counter;
+    bar.installEventFilter(&counter);
+    const auto paintsAfter = [&](const std::function<void()>& change) {
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        change();
+        QCoreApplication::processEvents();
+        return counter.paints;
+    };
+    EXPECT_EQ(paintsAfter([&] { bar.setMaximum(100001); }), 0) << "a row more moves no pixel";
+    EXPECT_EQ(paintsAfter([&] { bar.setValue(50001); }), 0);
+    EXPECT_GT(paintsAfter([&] { bar.setValue(90000); }), 0) << "the slider moved";
+    EXPECT_GT(paintsAfter([&] { bar.setMaximum(200); }), 0) << "a short range, a long slider";
+    EXPECT_GT(paintsAfter([&] { bar.setValue(0); }), 0) << "back at its start";
+    EXPECT_EQ(bar.value(), 0);
 }
 
 } // namespace
