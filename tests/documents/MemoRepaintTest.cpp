@@ -38,6 +38,14 @@ void Type(MemoEditor& memo, const char* text)
     QTest::keyClicks(memo.viewport(), QString::fromLatin1(text));
 }
 
+// Presses `key` a screenful of rows and two more.
+void PressPastTheView(MemoEditor& memo, Qt::Key key)
+{
+    const int rows = memo.viewport()->height() / memo.fontMetrics().lineSpacing();
+    for (int i = 0; i < rows + 2; ++i)
+        QTest::keyClick(memo.viewport(), key);
+}
+
 struct Case
 {
     bool wrap;
@@ -115,11 +123,7 @@ TEST_P(MemoRepaint, WhatIsShownAfterEachKeyEqualsAFreshPainting)
                 QTest::keyClick(m.viewport(), Qt::Key_Home, Qt::ControlModifier);
             }},
         // A view that moves a few rows moves the pixels it had drawn.
-        {"Down past the last row",
-            [](MemoEditor& m) {
-                for (int i = 0; i < m.viewport()->height() / m.fontMetrics().lineSpacing() + 2; ++i)
-                    QTest::keyClick(m.viewport(), Qt::Key_Down);
-            }},
+        {"Down past the last row", [](MemoEditor& m) { PressPastTheView(m, Qt::Key_Down); }},
         {"typing on the last row until it takes another row",
             [](MemoEditor& m) {
                 QTest::keyClick(m.viewport(), Qt::Key_End);
@@ -130,11 +134,7 @@ TEST_P(MemoRepaint, WhatIsShownAfterEachKeyEqualsAFreshPainting)
                 for (int i = 0; i < 3; ++i)
                     QTest::keyClick(m.viewport(), Qt::Key_Return);
             }},
-        {"Up past the first row",
-            [](MemoEditor& m) {
-                for (int i = 0; i < m.viewport()->height() / m.fontMetrics().lineSpacing() + 2; ++i)
-                    QTest::keyClick(m.viewport(), Qt::Key_Up);
-            }},
+        {"Up past the first row", [](MemoEditor& m) { PressPastTheView(m, Qt::Key_Up); }},
         {"the wheel, a notch down and up",
             [](MemoEditor& m) {
                 for (int delta : {-120, -120, 120}) {
