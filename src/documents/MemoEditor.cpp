@@ -298,7 +298,7 @@ void MemoEditor::AfterChange(qsizetype firstLine, qsizetype removedLines, qsizet
     // While a long line's rows past the key are still provisional, the
     // scroll bar waits for them (idle work sets it when they settle):
     // its range would only change twice.
-    if (!m_layout->Unsettled() || m_top.line != topBefore.line || m_top.row != topBefore.row)
+    if (!m_layout->Unsettled() || !topStays)
         UpdateScrollBars();
 }
 

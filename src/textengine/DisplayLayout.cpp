@@ -802,28 +802,40 @@ bool DisplayLayout::DrawPlainRow(QPainter& painter, qsizetype line, int row, QPo
     const PlainLook penOnly;
 
     PlainRowPainter glyphs(m_glyphs, painter.pen().color().rgba(), text.size());
-    auto span = std::partition_point(entry.spans.cbegin(), entry.spans.cend(),
-        [start](const HighlightSpan& r) { return r.start + r.length <= start; });
-    for (int i = 0; i < text.size(); ++i) {
-        while (span != entry.spans.cend() && span->start + span->length <= start + i)
-            ++span;
-        const bool inSpan = span != entry.spans.cend() && span->start <= start + i;
+    // Adds the columns [from, to) in `look`; false at a character that
+    // needs shaping. `stretch` tells one span from the next.
+    const auto add = [&](int from, int to, const PlainLook& look, int stretch) {
+        for (int column = from; column < to; ++column) {
+            const QChar c = text[column - start];
+            const PlainGlyphs::Glyph* glyph = m_glyphs[look.face]->Plain(c.unicode());
+            if (!glyph)
+                return false;
+            glyphs.Add(*glyph, c == u' ', look, stretch);
+        }
+        return true;
+    };
+    bool plain = true;
+    int next = start; // the first column not added yet
+    int stretch = 0;
+    ForEachSpanIn(entry, start, end, [&](int from, int to, int style) {
+        if (!plain)
+            return;
+        plain = add(next, from, penOnly, -1); // between spans
         const PlainLook* look = &penOnly;
-        if (inSpan && span->style >= 0 && span->style < formatCount) {
-            const std::size_t k = std::size_t(span->style);
+        if (style >= 0 && style < formatCount) {
+            const std::size_t k = std::size_t(style);
             if (!known[k]) {
                 looks[k] = PlainLook::Of((*m_formats)[k]);
                 known[k] = 1;
             }
             look = &looks[k];
-            if (!look->plain || !Glyphs(look->face).Usable())
-                return false;
+            plain = plain && look->plain && Glyphs(look->face).Usable();
         }
-        const PlainGlyphs::Glyph* glyph = m_glyphs[look->face]->Plain(text[i].unicode());
-        if (!glyph)
-            return false;
-        glyphs.Add(*glyph, text[i] == u' ', *look, inSpan ? int(span - entry.spans.cbegin()) : -1);
-    }
+        plain = plain && add(from, to, *look, ++stretch);
+        next = to;
+    });
+    if (!plain || !add(next, end, penOnly, -1))
+        return false;
     glyphs.Draw(painter, at);
     // A layout whose colours were not checked since may be out of date.
     RowDrawn& drawn = entry.rows[std::size_t(row)];

@@ -219,6 +219,8 @@ private:
     // Colours at least the columns [from, to) of the line.
     void Colour(qsizetype line, Entry& entry, qsizetype from, qsizetype to);
     QTextLayout& RowLayout(qsizetype line, int row, bool* laidOut);
+    // The glyph table of a face (PlainLook::kBold | kItalic), made once.
+    PlainGlyphs& Glyphs(int face);
     // Calls visit(from, to, style) for the part of each span of the line
     // within the columns [start, end), in the spans' order.
     template <typename Visit>
@@ -248,8 +250,7 @@ private:
     std::shared_ptr<const CharWidthTable> m_widths;
     std::unique_ptr<WrapModel> m_model;
     // The font's glyphs in each face (PlainLook::kBold | kItalic), made
-    // when first drawn with.
-    PlainGlyphs& Glyphs(int face);
+    // when first drawn with (Glyphs).
     std::unique_ptr<PlainGlyphs> m_glyphs[4];
     Colourer m_colourer;
     const std::vector<QTextCharFormat>* m_formats = nullptr;
